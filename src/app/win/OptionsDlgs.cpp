@@ -421,6 +421,7 @@ TRadiOptsDlg::TRadiOptsDlg(QWidget* parent, radio::RadioOptsRec& radio, platform
     auto* form = new QFormLayout;
     auto make = [&](QLineEdit*& edit, const char* name, const char* label, const char* hint, int maxLength = 32767) {
         edit = Edit(this, name, maxLength, hint);
+        edit->setMinimumWidth(80);
         edit->setMaximumWidth(110);
         form->addRow(QString::fromLatin1(label), edit);
     };
@@ -688,6 +689,7 @@ QWidget* TOptionsDlg::GeneralPage() {
     for (const char* name : {"SlwTmrEd", "HorzEd", "FndrFldEd", "InstFldEd", "FldFctrEd", "FndrMagEd"}) {
         for (const auto& b : EditBindings())
             if (std::string(b.name) == name) form->addRow(QString::fromLatin1(b.label), edits_[name]);
+        edits_[name]->setMinimumWidth(70);
         edits_[name]->setMaximumWidth(90);
     }
     auto* boxes = new QGridLayout;
@@ -781,7 +783,9 @@ QWidget* TOptionsDlg::CameraPage() {
     spinLayout->addWidget(down);
     adRow->addWidget(spin);
     adRow->addStretch();
-    right->addRow(QStringLiteral("&AD Depth (bits):"), adRow);
+    auto* adLabel = new QLabel(QStringLiteral("&AD Depth (bits):"), page);
+    adLabel->setBuddy(edits_["ADEd"]);
+    right->addRow(adLabel, adRow);
     auto step = [this](bool upwards) {
         model_.adDepth = Text(edits_["ADEd"]);
         model_.StepAdDepth(upwards);

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -86,6 +87,7 @@ QWidget* Page(QWidget* dialog, const char* name) {
     for (QWidget* w = page ? page->parentWidget() : nullptr; w; w = w->parentWidget())
         if (auto* tabs = qobject_cast<QTabWidget*>(w)) {
             tabs->setCurrentWidget(page);
+            QApplication::processEvents();  // laid out before a click finds its button
             break;
         }
     return page;
@@ -106,6 +108,7 @@ private slots:
     void subDialogRefusals();
     void editModeAndCoolingGovernTheirControls();
     void noOptionsAssigned();
+    void everyDialogShowsItsControls();
 
 private:
     std::unique_ptr<app::TEnvironment1> loginAsInstructor(const std::function<void(QWidget*)>& options);
@@ -414,7 +417,8 @@ void OptionsDlgsTest::editModeAndCoolingGovernTheirControls() {
     QVERIFY(!slew->isEnabled());
     auto* dark = Child<QLineEdit>(&dlg, "DrkNoiseEd");
     QVERIFY(dark->isEnabled());
-    Click(Page(&dlg, "CCDTab"), "CoolGrp1");
+    Page(&dlg, "CCDTab");
+    Child<QRadioButton>(&dlg, "CoolGrp1")->click();
     QVERIFY(!dark->isEnabled());
     QVERIFY(!Child<QWidget>(&dlg, "DrkNoiseLbl")->isEnabled());
     QVERIFY(Child<QLineEdit>(&dlg, "ADEd")->isReadOnly());
@@ -431,6 +435,50 @@ void OptionsDlgsTest::noOptionsAssigned() {
     app::TOptionsDlg dlg(nullptr, nullptr, nullptr, services_);
     QCOMPARE(dlg.exec(), int(QDialog::Rejected));
     QCOMPARE(fake_->dialogs.shown().back(), std::string("Cannot Modify Options!|No Options Assigned!"));
+}
+
+// Each dialog and page at its natural size, every edit wide enough to read;
+// QNR_SCREENSHOT_DIR keeps the pictures for a look.
+void OptionsDlgsTest::everyDialogShowsItsControls() {
+    app::OptsRec rec = defaults();
+    radio::RadioOptsRec radio = radio::DefaultRadioOptions(false);
+    app::SiteBlock site = app::SiteOf(rec.telescopes[1]);
+    const QString folder = qEnvironmentVariable("QNR_SCREENSHOT_DIR");
+    auto shoot = [&](QWidget& w, const QString& name) {
+        w.show();
+        w.layout()->activate();
+        QApplication::processEvents();
+        const QPixmap picture = w.grab();
+        QVERIFY(!picture.isNull());
+        if (!folder.isEmpty()) picture.save(folder + "/" + name + ".png");
+        for (auto* edit : w.findChildren<QLineEdit*>())
+            if (edit->isVisible())
+                QVERIFY2(edit->width() >= 40, qPrintable(name + " " + edit->objectName() + " " +
+                                                         QString::number(edit->width())));
+    };
+    app::TOptionsDlg options(nullptr, &rec, &radio, services_);
+    for (const char* page : {"GeneralTab", "PhotoTab", "SpecTab", "CCDTab"}) {
+        Page(&options, page);
+        shoot(options, QStringLiteral("TOptionsDlg-") + page);
+    }
+    app::TFileOptsDlg files(nullptr, rec, services_);
+    for (const char* page : {"BMPTab", "HelpTab", "TabSheet1", "DataTab1", "DataTab2", "HotTab"}) {
+        Page(&files, page);
+        shoot(files, QStringLiteral("TFileOptsDlg-") + page);
+    }
+    app::TScopeDataDlg scopes(nullptr, rec, fake_->dialogs);
+    for (const char* page : {"Scope1", "Scope2"}) {
+        Page(&scopes, page);
+        shoot(scopes, QStringLiteral("TScopeDataDlg-") + page);
+    }
+    app::TStationDlg station(nullptr, site, fake_->dialogs);
+    shoot(station, QStringLiteral("TStationDlg"));
+    app::TPasswordDlg1 password(nullptr);
+    shoot(password, QStringLiteral("TPasswordDlg1"));
+    app::TRadiOptsDlg radioDlg(nullptr, radio, fake_->dialogs);
+    shoot(radioDlg, QStringLiteral("TRadiOptsDlg"));
+    app::TRadioFlDlg radioFiles(nullptr, radio);
+    shoot(radioFiles, QStringLiteral("TRadioFlDlg"));
 }
 
 QTEST_MAIN(OptionsDlgsTest)
