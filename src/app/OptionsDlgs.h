@@ -94,7 +94,7 @@ struct FileOptionField {
 const std::vector<FileOptionField>& FileOptionFields();
 inline constexpr const char* FileOptionPages[] = {"BMPTab", "HelpTab", "TabSheet1", "DataTab1", "DataTab2", "HotTab"};
 inline constexpr const char* FileOptionPageCaptions[] = {"&Bitmaps", "&Help", "&Programs", "Data &Files",
-                                                         "&Directories", "&Hot List"};
+                                                         "&Directories", "H&ot List"};
 // The orbit file kind of an orbit file name: 0 QNRA_AST, 1 QNRA_MPC, 2 other.
 std::uint8_t OrbitFileKindOf(const std::string& name);
 

@@ -66,10 +66,11 @@ QPushButton* Button(QWidget* parent, const char* name, const QString& caption) {
 
 // A group of radio buttons named group + index.
 QButtonGroup* RadioGroup(QWidget* parent, QBoxLayout* into, const char* name, const char* title,
-                         std::initializer_list<const char*> items) {
+                         std::initializer_list<const char*> items, bool across = false) {
     auto* box = new QGroupBox(QString::fromLatin1(title), parent);
     box->setObjectName(QString::fromLatin1(name));
-    auto* layout = new QVBoxLayout(box);
+    QBoxLayout* layout = across ? static_cast<QBoxLayout*>(new QHBoxLayout(box)) : new QVBoxLayout(box);
+    if (across) layout->setContentsMargins(6, 2, 6, 2);
     auto* group = new QButtonGroup(box);
     group->setObjectName(QString::fromLatin1(name) + QStringLiteral("Buttons"));
     int i = 0;
@@ -146,11 +147,11 @@ TStationDlg::TStationDlg(QWidget* parent, SiteBlock& site, platform::Dialogs& di
         return row;
     };
     auto* lonRow = angleRow("Lon", LonDegEd, LonMinEd, LonSecEd, model_.lonDeg, model_.lonMin, model_.lonSec);
-    auto* ew = RadioGroup(this, lonRow, "EWGrp", "", {"East", "West"});
+    auto* ew = RadioGroup(this, lonRow, "EWGrp", "", {"East", "West"}, true);
     ew->button(model_.east ? 0 : 1)->setChecked(true);
     EastBtn = qobject_cast<QRadioButton*>(ew->button(0));
     auto* latRow = angleRow("Lat", LatDegEd, LatMinEd, LatSecEd, model_.latDeg, model_.latMin, model_.latSec);
-    auto* ns = RadioGroup(this, latRow, "NSGrp", "", {"North", "South"});
+    auto* ns = RadioGroup(this, latRow, "NSGrp", "", {"North", "South"}, true);
     ns->button(model_.north ? 0 : 1)->setChecked(true);
     NorthBtn = qobject_cast<QRadioButton*>(ns->button(0));
 
@@ -163,8 +164,12 @@ TStationDlg::TStationDlg(QWidget* parent, SiteBlock& site, platform::Dialogs& di
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Site &Name:"), LocEd);
-    form->addRow(QStringLiteral("&Longitude:"), lonRow);
-    form->addRow(QStringLiteral("L&atitude:"), latRow);
+    auto* lonLabel = new QLabel(QStringLiteral("&Longitude:"), this);
+    lonLabel->setBuddy(LonDegEd);
+    form->addRow(lonLabel, lonRow);
+    auto* latLabel = new QLabel(QStringLiteral("L&atitude:"), this);
+    latLabel->setBuddy(LatDegEd);
+    form->addRow(latLabel, latRow);
     form->addRow(QStringLiteral("&UT - Local Std. Time (hours):"), UtLtEd);
     form->addRow(QStringLiteral("Al&titude (metres):"), AltEd);
     form->addRow(QStringLiteral("&Horizon Altitude (degrees):"), HorzEd);

@@ -304,9 +304,23 @@ private slots:
         QTest::mouseClick(cam->GoBtn, Qt::LeftButton);
         cam->ObsTimerTimer();
         shot("5-camera-image");
-        const int before = boxCount;
-        cam->Help1->trigger();  // the bundled tree has no camera help yet: the box says so
-        QCOMPARE(boxCount, before + 1);
+        // The camera's Help: its own list, then a topic.
+        OnModal([&](QWidget* dlg) {
+            auto* box = dlg->findChild<QListWidget*>("HlpLstBox");
+            QVERIFY(box->count() > 2);
+            QCOMPARE(box->item(0)->text(), QStringLiteral("-The CCD Camera-"));
+            box->setCurrentRow(2);
+            shot("5b-camera-help-chooser");
+            dlg->findChild<QAction*>("ReadPrintTopic1")->trigger();
+        });
+        cam->Help1->trigger();
+        QWidget* topic = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("HelpWin") && w->isVisible()) topic = w;
+        QVERIFY(topic);
+        QCOMPARE(topic->windowTitle(), QStringLiteral("Help - Exposure Time"));
+        shot("5c-camera-help-topic");
+        topic->close();
         cam->Information1->trigger();
         shot("6-camera-parameters");
         QVERIFY(std::abs(double(scope->mount().rightAscension()) - 12.51372778) < 1e-6);  // still at M87
