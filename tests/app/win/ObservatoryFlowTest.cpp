@@ -21,6 +21,7 @@
 #include "help/win/HelpLstDlg.h"
 #include "help/win/HelpWin.h"
 #include "photometry/win/Photomtr.h"
+#include "radio/win/Zarn_rad.h"
 #include "ui/QtDialogs.h"
 #include "observatory/win/ObsLab.h"
 #include "support/Fakes.h"
@@ -418,6 +419,51 @@ private slots:
         QCOMPARE(firstLine(cam->Help1), QStringLiteral("-The CCD Camera-"));
         cam->close();
         scope->close();
+        main.close();
+    }
+
+    // The radio telescope window's Topics opens the radio help list.
+    void radioHelpOpensItsOwnList() {
+        fake_->identity.program = QNR_PROGRAM_FOLDER "/";
+        test::TempFolder work;
+        QCOMPARE(fake_->files.setCurrentFolder(work.path()), 0);
+        {
+            test::FakeDialogs yes;
+            yes.fallback = platform::Answer::Yes;
+            platform::Services s = services_;
+            s.dialogs = &yes;
+            app::OptsObj o(s);
+            o.InitIdentification(app::OptionsFileName, app::ProgramVersion);
+            o.SetDefaults();
+            o.rec.loginRequired = false;
+            QVERIFY(o.Save(work.path()));
+        }
+        fake_->dialogs.fallback = platform::Answer::Yes;
+        app::TEnvironment1 main(services_);
+        auto optical = app::CreateTelescopeWindow(services_, main);
+        auto radio = app::CreateRadioWindow(services_, main);
+        help::THelpLstDlg chooser(services_);
+        help::THelpWin viewer(services_, nullptr, &chooser);
+        radio->SetSharedDialogs(&chooser, &viewer);
+        main.show();
+        OnModal([](QWidget* dlg) {
+            Type(dlg, "IDEd", "PSR-1");
+            Click(dlg, "OKBtn");
+        });
+        main.findChild<QAction*>("Run1")->trigger();
+        main.findChild<QAction*>("Radio1")->trigger();
+        main.ScopeTimerTimer();
+        QTest::mouseClick(main.findChild<ui::ToggleSwitch*>("RadCntrlSw"), Qt::LeftButton);
+        QVERIFY(radio->isVisible());
+        QString first;
+        OnModal([&](QWidget* dlg) {
+            auto* box = dlg->findChild<QListWidget*>("HlpLstBox");
+            if (box && box->count() > 0) first = box->item(0)->text();
+            dlg->findChild<QAction*>("CloseHelpTopics1")->trigger();
+        });
+        radio->findChild<QAction*>("Topics1")->trigger();
+        QCOMPARE(first, QStringLiteral("-The Radio Telescope-"));
+        radio->close();
         main.close();
     }
 
