@@ -75,7 +75,8 @@ int Registry::dispatch(const std::vector<std::string>& argv, Context& context) c
         printHelp(context.err);
         return ExitUsage;
     }
-    if (argv[0] == "--help" || argv[0] == "-h" || argv[0] == "help") {
+    // "help" alone is the usage; "help check" is the help group's command.
+    if (argv[0] == "--help" || argv[0] == "-h" || (argv[0] == "help" && argv.size() == 1)) {
         printHelp(context.out);
         return ExitOk;
     }

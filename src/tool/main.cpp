@@ -7,6 +7,7 @@
 #include "ccd/cli/CcdCommand.h"
 #include "astro/cli/AstroCommands.h"
 #include "datatree/cli/DataTreeCommands.h"
+#include "help/cli/HelpCommands.h"
 #include "observatory/cli/HotListCommands.h"
 #include "photometry/cli/PhotometerCommand.h"
 #include "photometry/cli/ResultsCommands.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
     qnr::photometry::RegisterPhotometerCommand(registry);
     qnr::ccd::RegisterCommands(registry);
     qnr::radio::RegisterCommands(registry);
+    qnr::help::RegisterCommands(registry);
 
     qnr::platform::HeadlessServices platform;
     qnr::tool::Context context{std::cout, std::cerr, platform.services()};

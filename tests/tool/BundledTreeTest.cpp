@@ -69,6 +69,28 @@ TEST_F(BundledTreeTest, TheLaidOutTreePassesItsOwnCheck) {
     EXPECT_EQ(run.out.find("PROBLEM"), std::string::npos) << run.out;
 }
 
+// Every window with a Help item finds its list, and every topic opens.
+TEST_F(BundledTreeTest, EveryHelpTopicOfTheTreeOpens) {
+    const ToolResult run = Qnrtool("help check");
+    EXPECT_EQ(run.code, 0) << run.out;
+    EXPECT_EQ(Value(run.out, "missing"), 0) << run.out;
+    EXPECT_EQ(Value(run.out, "broken_links"), 0) << run.out;
+    EXPECT_GT(Value(run.out, "topics"), 40) << run.out;
+    for (const char* list : {"QnRMnHlp.LST", "ObsrvHlp.LST", "PhotoHlp.LST", "CamHlp.LST", "PULSRHLP.LST"})
+        EXPECT_NE(run.out.find(std::string(" = ") + list + "\n"), std::string::npos) << list << "\n" << run.out;
+
+    // A list whose topics are not there fails, naming each.
+    std::ofstream(dir_ / "QnRMnHlp.LST") << "\"Gone\" \"nowhere.hlp\"\r\n\"Empty\" \"empty.hlp\"\r\n";
+    std::ofstream(dir_ / "empty.hlp") << "Short.\r\n";
+    const ToolResult bad = Qnrtool("help check .");
+    EXPECT_EQ(bad.code, 1) << bad.out;
+    EXPECT_EQ(Value(bad.out, "lists"), 1) << bad.out;
+    EXPECT_NE(bad.out.find("missing.1 = QnRMnHlp.LST: Gone\n"), std::string::npos) << bad.out;
+    EXPECT_NE(bad.out.find("missing.2 = QnRMnHlp.LST: Empty\n"), std::string::npos) << bad.out;
+    EXPECT_EQ(Qnrtool("help check . extra").code, 2);
+    EXPECT_EQ(Qnrtool("help check no-such-folder").code, 1);
+}
+
 TEST_F(BundledTreeTest, CcdImageOfAHotListTargetIsAFitsFileWithItsKey) {
     const std::string args = M87 + " --date 2002-04-14 --time 04:00:00 --exposure-s 30 --seed 11";
     const ToolResult run = Qnrtool("ccd " + args + " -o m87.fit --key m87.csv");

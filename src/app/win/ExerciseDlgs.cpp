@@ -261,22 +261,4 @@ TAboutBox::TAboutBox(QWidget* parent, const QString& versionText, const QPixmap&
     top->addLayout(ButtonRow({ok}));
 }
 
-// ---------------------------------------------------------------------------
-
-TOptionsStandIn::TOptionsStandIn(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("OptionsDlg"));
-    setWindowTitle(QStringLiteral("Optical Simulation Options"));
-    auto* text = Label(this, "InfoLbl",
-                       QStringLiteral("The options can be listed with \"qnrtool options show\".\n"
-                                      "OK keeps the present options and offers to save them."));
-    auto* ok = Button(this, "OKBtn", QStringLiteral("OK"));
-    ok->setDefault(true);
-    auto* cancel = Button(this, "CancelBtn", QStringLiteral("Cancel"));
-    connect(ok, &QPushButton::clicked, this, &TOptionsStandIn::accept);
-    connect(cancel, &QPushButton::clicked, this, &TOptionsStandIn::reject);
-    auto* top = new QVBoxLayout(this);
-    top->addWidget(text);
-    top->addLayout(ButtonRow({ok, cancel}));
-}
-
 }  // namespace qnr::app

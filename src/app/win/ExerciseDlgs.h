@@ -1,6 +1,6 @@
 #pragma once
 // The main window's modal dialogs: login, password, date/time/ID, data media,
-// the about box and the options stand-in. Each binds its widgets to a core
+// the about box. Each binds its widgets to a core
 // dialog model and closes only when the model says so.
 #include <QDialog>
 
@@ -86,14 +86,6 @@ class TAboutBox final : public QDialog {
     Q_OBJECT
 public:
     TAboutBox(QWidget* parent, const QString& versionText, const QPixmap& icon);
-};
-
-// Where the options dialog goes: until it exists, a dialog that accepts the
-// options as they are.
-class TOptionsStandIn final : public QDialog {
-    Q_OBJECT
-public:
-    explicit TOptionsStandIn(QWidget* parent);
 };
 
 }  // namespace qnr::app

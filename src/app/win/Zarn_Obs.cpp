@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "app/win/ExerciseDlgs.h"
+#include "app/win/OptionsDlgs.h"
 #include "catalogs/win/OrbRptForm.h"
 #include "ccd/win/CCD_Cam.h"
 #include "help/Helplst.h"
@@ -370,8 +371,8 @@ DialogResult TEnvironment1::RunPasswordDialog(PasswordDialogModel& dialog) {
     return dlg.result();
 }
 
-bool TEnvironment1::RunOptionsDialog(OptsRec&) {
-    TOptionsStandIn dlg(this);
+bool TEnvironment1::RunOptionsDialog(OptsRec& opts) {
+    TOptionsDlg dlg(this, &opts, &exercise_.radioOpts(), services_, [this] { exercise_.RadioOptionsAccepted(); });
     return dlg.exec() == QDialog::Accepted;
 }
 

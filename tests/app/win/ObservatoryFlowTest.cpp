@@ -21,6 +21,7 @@
 #include "help/win/HelpLstDlg.h"
 #include "help/win/HelpWin.h"
 #include "photometry/win/Photomtr.h"
+#include "radio/win/Zarn_rad.h"
 #include "ui/QtDialogs.h"
 #include "observatory/win/ObsLab.h"
 #include "support/Fakes.h"
@@ -304,9 +305,23 @@ private slots:
         QTest::mouseClick(cam->GoBtn, Qt::LeftButton);
         cam->ObsTimerTimer();
         shot("5-camera-image");
-        const int before = boxCount;
-        cam->Help1->trigger();  // the bundled tree has no camera help yet: the box says so
-        QCOMPARE(boxCount, before + 1);
+        // The camera's Help: its own list, then a topic.
+        OnModal([&](QWidget* dlg) {
+            auto* box = dlg->findChild<QListWidget*>("HlpLstBox");
+            QVERIFY(box->count() > 2);
+            QCOMPARE(box->item(0)->text(), QStringLiteral("-The CCD Camera-"));
+            box->setCurrentRow(2);
+            shot("5b-camera-help-chooser");
+            dlg->findChild<QAction*>("ReadPrintTopic1")->trigger();
+        });
+        cam->Help1->trigger();
+        QWidget* topic = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("HelpWin") && w->isVisible()) topic = w;
+        QVERIFY(topic);
+        QCOMPARE(topic->windowTitle(), QStringLiteral("Help - Exposure Time"));
+        shot("5c-camera-help-topic");
+        topic->close();
         cam->Information1->trigger();
         shot("6-camera-parameters");
         QVERIFY(std::abs(double(scope->mount().rightAscension()) - 12.51372778) < 1e-6);  // still at M87
@@ -317,6 +332,138 @@ private slots:
         test::FakeDialogs yes;
         yes.fallback = platform::Answer::Yes;
         s.dialogs = &yes;
+        main.close();
+    }
+
+    // On the bundled tree, each window's Help item opens that window's own
+    // list: the main window's, the telescope's, the photometer's, the camera's.
+    void helpItemsOpenTheirOwnLists() {
+        test::TempFolder work;  // the current folder: the options and the users' files
+        fake_->identity.program = QNR_PROGRAM_FOLDER "/";
+        QCOMPARE(fake_->files.setCurrentFolder(work.path()), 0);
+        {
+            test::FakeDialogs yes;
+            yes.fallback = platform::Answer::Yes;
+            platform::Services s = services_;
+            s.dialogs = &yes;
+            app::OptsObj o(s);
+            o.InitIdentification(app::OptionsFileName, app::ProgramVersion);
+            o.SetDefaults();
+            o.rec.loginRequired = false;
+            o.rec.testMode = true;
+            QVERIFY(o.Save(work.path()));
+        }
+        fake_->dialogs.fallback = platform::Answer::Yes;
+        app::TEnvironment1 main(services_);
+        SkyCatalogs sky(services_, main.opts());
+        auto scope = app::CreateTelescopeWindow(services_, main);
+        photometry::TPhotometer* photometer = app::CreatePhotometerWindow(services_, main, *scope);
+        scope->SetCatalogs(&sky);
+        main.SetCatalogs(&sky);
+        help::THelpLstDlg chooser(services_);
+        help::THelpWin viewer(services_, nullptr, &chooser);
+        main.SetSharedDialogs(&chooser, &viewer, nullptr);
+        scope->SetSharedDialogs(&chooser, &viewer, nullptr);
+        photometer->SetSharedDialogs(&chooser, &viewer);
+        main.show();
+
+        // The chooser's first line (the list's first heading), closed again.
+        auto firstLine = [&](QAction* help) {
+            QString first;
+            OnModal([&](QWidget* dlg) {
+                auto* box = dlg->findChild<QListWidget*>("HlpLstBox");
+                if (box && box->count() > 0) first = box->item(0)->text();
+                dlg->findChild<QAction*>("CloseHelpTopics1")->trigger();
+            });
+            help->trigger();
+            return first;
+        };
+        QCOMPARE(firstLine(main.findChild<QAction*>("Topics1")), QStringLiteral("-Starting the Exercise-"));
+
+        OnModal([](QWidget* dlg) {
+            Type(dlg, "IDEd", "M87");
+            Click(dlg, "OKBtn");
+        });
+        main.findChild<QAction*>("Run1")->trigger();
+        main.findChild<QAction*>("Access1p0")->trigger();
+        main.ScopeTimerTimer();
+        auto* rocker = main.findChild<ui::RockerSwitch*>("DomeSw1");
+        QTest::mousePress(rocker, Qt::LeftButton, {}, QPoint(rocker->width() / 2, 4));
+        QTest::mouseRelease(rocker, Qt::LeftButton, {}, QPoint(rocker->width() / 2, 4));
+        for (int i = 0; i < 200 && main.panel().domeState() != app::DomeState::Open; ++i) main.DomeTimerTimer();
+        QTest::mouseClick(main.findChild<ui::ToggleSwitch*>("OptCntrlSw"), Qt::LeftButton);
+        QVERIFY(scope->isVisible());
+        QCOMPARE(firstLine(scope->findChild<QAction*>("Help1")), QStringLiteral("-The Telescope Window-"));
+        QTest::mouseClick(scope->findChild<ui::ToggleSwitch*>("DriveBtn"), Qt::LeftButton);
+
+        auto turn = [&](const char* name, int position) {
+            auto* s = scope->findChild<ui::MultiPositionSwitch*>(name);
+            QTest::mouseClick(s, Qt::LeftButton, {}, s->markPoint(position).toPoint());
+            QCOMPARE(s->value(), position);
+        };
+        auto access = [&](int instrument) {
+            turn("ViewSlider", 0);
+            turn("InstSlider", instrument);
+            QTest::mouseClick(scope->findChild<QPushButton*>("RdngBtn"), Qt::LeftButton);
+        };
+        access(1);
+        QVERIFY(photometer->isVisible());
+        QCOMPARE(firstLine(photometer->Help1), QStringLiteral("-The Photometer-"));
+        photometer->ExitPhotometer1->trigger();
+
+        access(0);
+        ccd::TCCDCam* cam = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* c = qobject_cast<ccd::TCCDCam*>(w); c && c->isVisible()) cam = c;
+        QVERIFY(cam);
+        QCOMPARE(firstLine(cam->Help1), QStringLiteral("-The CCD Camera-"));
+        cam->close();
+        scope->close();
+        main.close();
+    }
+
+    // The radio telescope window's Topics opens the radio help list.
+    void radioHelpOpensItsOwnList() {
+        fake_->identity.program = QNR_PROGRAM_FOLDER "/";
+        test::TempFolder work;
+        QCOMPARE(fake_->files.setCurrentFolder(work.path()), 0);
+        {
+            test::FakeDialogs yes;
+            yes.fallback = platform::Answer::Yes;
+            platform::Services s = services_;
+            s.dialogs = &yes;
+            app::OptsObj o(s);
+            o.InitIdentification(app::OptionsFileName, app::ProgramVersion);
+            o.SetDefaults();
+            o.rec.loginRequired = false;
+            QVERIFY(o.Save(work.path()));
+        }
+        fake_->dialogs.fallback = platform::Answer::Yes;
+        app::TEnvironment1 main(services_);
+        auto optical = app::CreateTelescopeWindow(services_, main);
+        auto radio = app::CreateRadioWindow(services_, main);
+        help::THelpLstDlg chooser(services_);
+        help::THelpWin viewer(services_, nullptr, &chooser);
+        radio->SetSharedDialogs(&chooser, &viewer);
+        main.show();
+        OnModal([](QWidget* dlg) {
+            Type(dlg, "IDEd", "PSR-1");
+            Click(dlg, "OKBtn");
+        });
+        main.findChild<QAction*>("Run1")->trigger();
+        main.findChild<QAction*>("Radio1")->trigger();
+        main.ScopeTimerTimer();
+        QTest::mouseClick(main.findChild<ui::ToggleSwitch*>("RadCntrlSw"), Qt::LeftButton);
+        QVERIFY(radio->isVisible());
+        QString first;
+        OnModal([&](QWidget* dlg) {
+            auto* box = dlg->findChild<QListWidget*>("HlpLstBox");
+            if (box && box->count() > 0) first = box->item(0)->text();
+            dlg->findChild<QAction*>("CloseHelpTopics1")->trigger();
+        });
+        radio->findChild<QAction*>("Topics1")->trigger();
+        QCOMPARE(first, QStringLiteral("-The Radio Telescope-"));
+        radio->close();
         main.close();
     }
 
