@@ -59,6 +59,7 @@ int main(int argc, char** argv) {
 
     app::OptsRec opts;
     opts.programVersion = app::ProgramVersion;
+    opts.fileVersion = app::ProgramVersion;
     Write("options", "defaults.ini", app::EncodeOptions(opts));
     opts.editMode = true;
     opts.usersFolder = "/home/student/Quenara/";

@@ -130,6 +130,8 @@ TEST_F(DomeSky, DamagedFilesKeepOnlyUsableStars) {
         {"infinite declination", withGood({{s, -inf, 1.0f}}), 1},
         {"NaN magnitude", withGood({{s, 45, static_cast<Single>(nan)}}), 1},
         {"infinite right ascension", withGood({{inf, 45, 1.0f}}), 1},
+        {"right ascension of 1e300 hours", withGood({{1e300, 45, 1.0f}}), 1},
+        {"declination of -1e300 degrees", withGood({{s, -1e300, 1.0f}}), 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
