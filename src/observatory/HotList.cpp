@@ -259,7 +259,8 @@ bool HotList::StartNewList(const std::string& name) {
         if (answer == platform::Answer::Yes && !Save()) return false;
     }
     list_.RemoveAll();
-    currentPath_ = platform::FolderOf(currentPath_) + name + ".HTL";
+    // The typed name stays one file name in the list's folder.
+    currentPath_ = platform::FolderOf(currentPath_) + platform::PlainFileName(name) + ".HTL";
     FreshList();
     return true;
 }
