@@ -272,8 +272,9 @@ bool QsoSpectrum::Create(platform::FileSystem& files, const std::string& path, E
         flux.push_back(f);
         largest = std::max(largest, f);
     }
-    const Extended start = QsoFirstWavelength + firstRecord;
-    table.Init(start, start + static_cast<Extended>(count - 1), static_cast<int>(count - 1));
+    // The table spans the observed range itself, one record per point.
+    const Extended end = count == std::lround(b - a) + 1 ? b : a + static_cast<Extended>(count - 1);
+    table.Init(a, end, static_cast<int>(count - 1));
     for (std::size_t i = 0; i < flux.size(); ++i) table.values()[i] = largest > 0 ? flux[i] / largest : 0;
     table.ok = true;
     return true;
