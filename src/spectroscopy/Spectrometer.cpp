@@ -511,4 +511,46 @@ SpectrumPrintTexts Spectrometer::PrintTexts() const {
     return t;
 }
 
+// ---- The range dialog.
+
+namespace {
+int Position(Single wavelength) {
+    return static_cast<int>(std::nearbyint((static_cast<Extended>(wavelength) - RangeFloor) / 100));
+}
+}  // namespace
+
+void SpectralRangeSetting::Show() {
+    rememberedMin_ = opts_.currentMinWavelength;
+    rememberedMax_ = opts_.currentMaxWavelength;
+    min_ = std::clamp(Position(rememberedMin_), 0, 38);
+    max_ = std::clamp(Position(rememberedMax_), min_ + 1, 39);
+}
+
+void SpectralRangeSetting::MoveMin(int position) {
+    min_ = std::clamp(position, 0, 38);
+    if (max_ < min_ + 1) max_ = min_ + 1;
+}
+
+void SpectralRangeSetting::MoveMax(int position) {
+    max_ = std::clamp(position, 1, 39);
+    if (min_ > max_ - 1) min_ = max_ - 1;
+}
+
+void SpectralRangeSetting::Default() {
+    MoveMin(Position(opts_.defaultMinWavelength));
+    MoveMax(Position(opts_.defaultMaxWavelength));
+}
+
+void SpectralRangeSetting::Apply() {
+    opts_.currentMinWavelength = static_cast<Single>(minimum());
+    opts_.currentMaxWavelength = static_cast<Single>(maximum());
+}
+
+void SpectralRangeSetting::Ok() { Apply(); }
+
+void SpectralRangeSetting::Cancel() {
+    opts_.currentMinWavelength = rememberedMin_;
+    opts_.currentMaxWavelength = rememberedMax_;
+}
+
 }  // namespace qnr::spectroscopy

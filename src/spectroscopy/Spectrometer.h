@@ -185,4 +185,31 @@ private:
     SpectrometerDisplay display_;
 };
 
+// The range dialog "Spectrometer Wavelength Range" without its window: two
+// bar positions, minimum = 3500 + 100 x min position (0-38), maximum =
+// 3500 + 100 x max position (1-39), kept at least 100 A apart.
+class SpectralRangeSetting {
+public:
+    explicit SpectralRangeSetting(app::OptsRec& opts) : opts_(opts) {}
+    // On activation: the current range, remembered for Cancel.
+    void Show();
+    void MoveMin(int position);
+    void MoveMax(int position);
+    void Default();
+    // OK stores the bars' range as the current one; Cancel restores it.
+    void Ok();
+    void Cancel();
+    // The range the bars show, applied at once (for the classification window).
+    void Apply();
+    int minPosition() const { return min_; }
+    int maxPosition() const { return max_; }
+    Extended minimum() const { return RangeFloor + 100 * min_; }
+    Extended maximum() const { return RangeFloor + 100 * max_; }
+
+private:
+    app::OptsRec& opts_;
+    int min_ = 2, max_ = 12;
+    Single rememberedMin_ = 3700, rememberedMax_ = 4700;
+};
+
 }  // namespace qnr::spectroscopy

@@ -465,3 +465,37 @@ TEST(SpectrometerTimer, EffectiveIntervalKeepsTheTickRate) {
 
 }  // namespace
 }  // namespace qnr::spectroscopy
+
+namespace qnr::spectroscopy {
+namespace {
+
+TEST(SpectralRange, BarsKeepTheirDistanceAndCancelRestores) {
+    app::OptsRec opts;
+    opts.currentMinWavelength = 4000;
+    opts.currentMaxWavelength = 5000;
+    SpectralRangeSetting r(opts);
+    r.Show();
+    EXPECT_EQ(r.minPosition(), 5);
+    EXPECT_EQ(r.maxPosition(), 15);
+    r.MoveMin(20);  // pushes the maximum
+    EXPECT_EQ(r.maxPosition(), 21);
+    EXPECT_EQ(r.minimum(), 5500);
+    EXPECT_EQ(r.maximum(), 5600);
+    r.MoveMax(3);  // pushes the minimum
+    EXPECT_EQ(r.minPosition(), 2);
+    r.MoveMax(99);
+    EXPECT_EQ(r.maximum(), 7400);
+    r.MoveMin(-5);
+    EXPECT_EQ(r.minimum(), 3500);
+    r.Cancel();
+    EXPECT_EQ(opts.currentMinWavelength, 4000);
+    r.Default();
+    EXPECT_EQ(r.minimum(), 3700);
+    EXPECT_EQ(r.maximum(), 4700);
+    r.Ok();
+    EXPECT_EQ(opts.currentMinWavelength, 3700);
+    EXPECT_EQ(opts.currentMaxWavelength, 4700);
+}
+
+}  // namespace
+}  // namespace qnr::spectroscopy
