@@ -7,6 +7,9 @@
 #include <map>
 #include <sstream>
 
+#include "help/Helplst.h"
+#include "help/Helptxt.h"
+#include "help/TextLists.h"
 #include "spectroscopy/SpectrumFiles.h"
 #include "spectroscopy/cli/SpectrumCommand.h"
 #include "support/Fakes.h"
@@ -144,6 +147,34 @@ TEST_F(SpectrumCommandTest, TicksStopEarlyAndBadArgumentsAreRefused) {
     const test::ToolRun nowhere =
         Run({"--ra-hours", "3", "--dec-deg", "-60", "--telescope", "1", "-o", folder.file("n.csp")});
     EXPECT_EQ(nowhere.code, 1);
+}
+
+TEST_F(SpectrumCommandTest, HelpListNamesEveryTopicAndItsRelatedTopics) {
+    // The spectrometer's help as the options name it by default, in the program folder.
+    platform::Services services = fake.services();
+    auto list = help::LoadHelpList(QNR_PROGRAM_FOLDER "/SpecHlp.LST", services);
+    ASSERT_NE(list, nullptr);
+    int topics = 0;
+    for (int i = 0; i < list->Count(); ++i) {
+        const help::HelpEntry entry = *list->At(i);
+        if (entry.IsHeading() || entry.IsSeparator() || entry.file == "end") continue;
+        ++topics;
+        const auto bytes = test::ReadAll(std::string(QNR_PROGRAM_FOLDER "/") + entry.file);
+        const auto topic = help::ExtractTopic(help::SplitTextLines(bytes), entry.text);
+        ASSERT_TRUE(topic.has_value()) << entry.text;
+        ASSERT_GT(topic->size(), 2u) << entry.text;
+        bool related = false;
+        for (const std::string& line : *topic) {
+            if (line.find("RELATED TOPICS") != std::string::npos) {
+                related = true;
+                continue;
+            }
+            if (related && !line.empty()) {
+                EXPECT_GE(list->FindTopic(line, false, 0), 0) << entry.text << ": related topic " << line;
+            }
+        }
+    }
+    EXPECT_GE(topics, 10);
 }
 
 }  // namespace
