@@ -4,13 +4,19 @@
 //   SPECTRA/GALAXIES/  the imported galaxy spectra, GLXYTMPL.CSP and the
 //       list GLXYSP.LST (longer names first);
 //   QSOSPECT.DAT  the median quasar composite, one record per A from 302 to
-//       8552 A rest, continued below its 800 A by a power law.
+//       8552 A rest, continued below its 800 A by a power law;
+//   SPECTRA/JSPECT2/RV*.CSP and REALSTAR.ATL  the second atlas: 16 real
+//       stellar spectra B3-K4 (3500-5420 A), their instrumental continuum
+//       replaced by the library model's continuum of their type (as dwarfs),
+//       listed in the atlas format "'name' code 'file'" (not in JSPEC2.SPI,
+//       so the spectrometer's library stays the model's).
 // usage: qnr_make_spectra SEED_FOLDER PROGRAM_FOLDER
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -45,6 +51,28 @@ int Failure(const std::string& what) {
     return 1;
 }
 
+// The real stars of the second atlas, by their seed names.
+constexpr const char* RealStars[] = {"B3", "B7", "B9", "A1", "A4", "A7", "F2", "F4",
+                                     "F6", "F8", "F9", "G2", "G6", "G9", "K1", "K4"};
+
+// The spectrum divided by its running median over 300 A: the lines
+// against a flat continuum of 1.
+std::vector<Extended> Flattened(const SpectrumTable& t) {
+    const std::vector<Extended>& v = t.values();
+    const auto half = static_cast<std::ptrdiff_t>(std::lround(150 / t.step()));
+    std::vector<Extended> out(v.size());
+    std::vector<Extended> window;
+    for (std::ptrdiff_t i = 0; i < static_cast<std::ptrdiff_t>(v.size()); ++i) {
+        const std::ptrdiff_t lo = std::max<std::ptrdiff_t>(0, i - half);
+        const std::ptrdiff_t hi = std::min<std::ptrdiff_t>(static_cast<std::ptrdiff_t>(v.size()) - 1, i + half);
+        window.assign(v.begin() + lo, v.begin() + hi + 1);
+        std::nth_element(window.begin(), window.begin() + static_cast<std::ptrdiff_t>(window.size() / 2), window.end());
+        const Extended median = window[window.size() / 2];
+        out[static_cast<std::size_t>(i)] = median > 0 ? v[static_cast<std::size_t>(i)] / median : 0;
+    }
+    return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -67,6 +95,33 @@ int main(int argc, char** argv) {
         index += std::to_string(type.Code()) + " '" + type.FileName() + "'\r\n";
     }
     if (!WriteText(library / "JSPEC2.SPI", index)) return Failure("cannot write JSPEC2.SPI");
+
+    // The second atlas: real stars on the model's continuum.
+    std::string atlas;
+    for (const char* star : RealStars) {
+        const fs::path seed = seeds / (std::string("RV") + star + ".CSP");
+        std::ifstream in(seed, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const SpectrumTable t = ParseCsp(platform::Bytes(text.begin(), text.end()));
+        if (!t.ok) return Failure("cannot read " + seed.string() + ": " + SpectrumFileErrorText(t));
+        static const std::string Letters = "OBAFGKM";
+        const MkType type{static_cast<int>(Letters.find(star[0]) + 1) * 10, star[1] - '0', LuminosityV};
+        std::vector<Extended> v = Flattened(t);
+        Extended largest = 0;
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            v[i] *= ModelContinuum(type, t.start() + static_cast<Extended>(i) * t.step());
+            largest = std::max(largest, v[i]);
+        }
+        std::string out = "'" + t.name + "' 0.0\r\n";
+        for (std::size_t i = 0; i < v.size(); ++i)
+            out += FixedStr(t.start() + static_cast<Extended>(i) * t.step(), 2) + " " +
+                   FixedStr(largest > 0 ? v[i] / largest : 0, 6) + "\r\n";
+        const std::string file = std::string("RV") + star + ".CSP";
+        if (!WriteText(library / file, out)) return Failure("cannot write " + file);
+        const SpectralTypeCode code = MakeSpectralType({type.classCode, type.subclass * 10, 0, 0});
+        atlas += "'" + t.name + "' " + std::to_string(code) + " '" + file + "'\r\n";
+    }
+    if (!WriteText(library / "REALSTAR.ATL", atlas)) return Failure("cannot write REALSTAR.ATL");
 
     // Galaxies: copied as imported; the list names longer names first.
     std::vector<std::string> names = {"NGC4486B.CSP", "NGC5548.CSP", "NGC7331.CSP", "NGC221.CSP"};

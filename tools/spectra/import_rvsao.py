@@ -16,7 +16,11 @@ their continuum) and multiplied by the Planck curve per unit frequency at the
 galaxy's colour temperature 8540 / (B-V + 0.865) K, the curve the observatory
 continues galaxy spectra with beyond their data.
   GLXYTMPL.CSP  the M32 template at rest, for every other galaxy;
-  sdss_qso.txt  the median quasar composite, "rest-wavelength flux" per A.
+  sdss_qso.txt  the median quasar composite, "rest-wavelength flux" per A;
+  RVB3.CSP ... RVK4.CSP  the 16 stellar templates B3-K4 (3500-5420 A at rest,
+      even 2 A grid, largest value 1), header "'B3 HD184171' 0.0": the type
+      the package names them by and the star the header's comment names. Their
+      continuum is still the instrument's; the generator replaces it.
 Standard library only: the files are single-axis FITS images of 32-bit floats.
 """
 import struct
@@ -116,12 +120,34 @@ def galaxy(src, z):
     return resample(waves, values, start, end, STEP)
 
 
+STARS = ["B3", "B7", "B9", "A1", "A4", "A7", "F2", "F4", "F6", "F8", "F9", "G2", "G6", "G9", "K1", "K4"]
+
+
+def star_name(path):
+    data = Path(path).read_bytes()[:2880 * 4].decode("ascii", "replace")
+    for i in range(0, len(data), 80):
+        card = data[i:i + 80]
+        if card.startswith("COMMENT Object:"):
+            return card[len("COMMENT Object:"):].strip()
+    return ""
+
+
 def main():
     src, dst = Path(sys.argv[1]), Path(sys.argv[2])
     dst.mkdir(parents=True, exist_ok=True)
     for name, (fits, z, bv) in GALAXIES.items():
         write_csp(dst / (name + ".CSP"), recontinue(galaxy(src / fits, z), bv))
     write_csp(dst / "GLXYTMPL.CSP", recontinue(galaxy(src / TEMPLATE[0], 0.0), TEMPLATE[1]))
+    for star in STARS:
+        waves, values = read_fits(src / (star + ".fits"))
+        start = float(int(waves[0] / STEP) + 1) * STEP
+        end = float(int(waves[-1] / STEP)) * STEP
+        points = resample(waves, values, start, end, STEP)
+        top = max(v for _, v in points)
+        with open(dst / ("RV" + star + ".CSP"), "w", newline="") as f:
+            f.write("'%s %s' 0.0\r\n" % (star, star_name(src / (star + ".fits"))))
+            for w, v in points:
+                f.write("%.2f %.6f\r\n" % (w, v / top))
     waves, values = read_fits(src / QSO)
     with open(dst / "sdss_qso.txt", "w") as f:
         f.write("# rest wavelength (A), median quasar composite flux (f-lambda, relative)\n")
