@@ -29,6 +29,7 @@ using platform::Answer;
 namespace {
 
 constexpr double StarRa = 23.95, StarDec = 3.5;
+constexpr double FaintRa = 23.96, FaintDec = 3.45;
 
 void Shot(QWidget* w, const char* name) {
     const QByteArray dir = qgetenv("QNR_GRAB_DIR");
@@ -65,7 +66,8 @@ struct Observatory {
     Observatory() {
         tree.writeTable();
         tree.emptyExtras();
-        tree.stars(test::RegionWest, {Star(StarRa, StarDec, 6.0, 30005000, "00001")});
+        tree.stars(test::RegionWest,
+                   {Star(StarRa, StarDec, 6.0, 30005000, "00001"), Star(FaintRa, FaintDec, 12.0, 60003000, "00002")});
         tree.finderStars(test::RegionWest, {{StarRa, StarDec, 6.0f, "00001"}});
         app::OptsObj o(tree.services);
         o.InitIdentification(app::OptionsFileName, app::ProgramVersion);
@@ -129,6 +131,7 @@ class SpectrometerWinTest : public QObject {
 
 private slots:
     void recordSaveAndReadBack();
+    void faintGiantBuildsUpOutOfTheNoise();
     void rangeDialogSetsUpAnew();
 };
 
@@ -186,6 +189,29 @@ void SpectrometerWinTest::recordSaveAndReadBack() {
     QVERIFY(!sp.isVisible());
     QVERIFY(obs.Scope<QPushButton>("RdngBtn")->isEnabled());
     QVERIFY(obs.Scope<ui::ToggleSwitch>("DriveBtn")->isEnabled());
+}
+
+void SpectrometerWinTest::faintGiantBuildsUpOutOfTheNoise() {
+    Observatory obs;
+    obs.opts.currentMinWavelength = 3800;
+    obs.opts.currentMaxWavelength = 4400;
+    obs.PointAt(FaintRa, FaintDec);
+    obs.Open();
+    spectroscopy::TSpectrometer& sp = *obs.spectrometer;
+    QCOMPARE(sp.spectrometer().target()->spType, 60003000);
+    sp.GoBtnClick();
+    auto fire = [&](int n) {
+        for (int i = 0; i < n; ++i) sp.SpecTimerTimer();
+        return obs.Text("SNRDsply").toDouble();
+    };
+    const double first = fire(25);
+    Shot(&sp, "spectrometer-faint-early");
+    const double fourTimes = fire(75);
+    Shot(&sp, "spectrometer-faint-later");
+    // The S/N grows as the square root of the counts.
+    QVERIFY2(std::fabs(fourTimes / first - 2) < 0.05, qPrintable(QString::number(fourTimes / first)));
+    sp.StopBtnClick();
+    Shot(&sp, "spectrometer-faint-stopped");
 }
 
 void SpectrometerWinTest::rangeDialogSetsUpAnew() {
