@@ -16,6 +16,7 @@
 #include "app/Options.h"
 #include "catalogs/CatalogFixture.h"
 #include "catalogs/SkyCatalogs.h"
+#include "help/ListFakes.h"
 #include "observatory/win/ObsLab.h"
 #include "spectroscopy/SpectrumFiles.h"
 #include "spectroscopy/win/Spctrmtr.h"
@@ -183,6 +184,19 @@ void SpectrometerWinTest::recordSaveAndReadBack() {
         QVERIFY(std::fabs(static_cast<double>(*t.Value(t.start() + static_cast<Extended>(i) * t.step()) - values[i])) < 5e-7);
         QVERIFY(std::fabs(static_cast<double>(t.start() + static_cast<Extended>(i) * t.step() - waves[i])) < 0.006);
     }
+
+    // Print: the header, then the plot's texts beside it.
+    test::RecordingPrinter printer;
+    obs.tree.services.printer = &printer;
+    sp.PrintSpectrum1->trigger();
+    QVERIFY(printer.finished);
+    const std::vector<std::string> printed = printer.texts();
+    auto has = [&](const std::string& text) { return std::find(printed.begin(), printed.end(), text) != printed.end(); };
+    QVERIFY(has("Object: " + name));
+    QVERIFY(has("Apparent Magnitude (V): 6.00"));
+    QVERIFY(has("Photon Count: " + std::to_string(sp.spectrometer().grandTotal())));
+    QVERIFY(has("Signal/Noise: " + obs.Text("SNRDsply").toStdString()));
+    QVERIFY(printed.front().find("The Durev for Quenara") != std::string::npos);
 
     // Exit gives the telescope its controls back.
     sp.Exit1->trigger();
