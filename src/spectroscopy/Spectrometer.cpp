@@ -108,7 +108,7 @@ Extended Spectrometer::SlitAcceptance(int kind, const FieldObject& record) {
 
 // ---- Showing and activation.
 
-void Spectrometer::Show() {
+void Spectrometer::Show(bool logged) {
     handOff_.DisableDrive();
     display_.saveEnabled = display_.printEnabled = false;
     display_.idVisible = opts_.showObjectId;
@@ -120,7 +120,7 @@ void Spectrometer::Show() {
     grid_ = MakeChannelGrid(opts_.currentMinWavelength, opts_.currentMaxWavelength);
     currentName_.clear();
     currentKind_ = KindNone;
-    if (links_.logComponent) links_.logComponent("Spectrometer");
+    if (logged && links_.logComponent) links_.logComponent("Spectrometer");
 }
 
 void Spectrometer::Activate() {
@@ -467,7 +467,7 @@ bool Spectrometer::ConfirmRangeChange() {
 
 void Spectrometer::RangeChanged() {
     if (display_.integrating) Stop();
-    Show();
+    Show(false);
     saved_ = true;
     Activate();
 }

@@ -85,8 +85,9 @@ public:
     Spectrometer(platform::Services& services, app::OptsRec& opts, observatory::TelescopeHandOff& handOff,
                  SpectrometerLinks links = {}, std::uint32_t seed = 0);
 
-    // The window is shown by the telescope window / becomes active again.
-    void Show();
+    // The window is shown by the telescope window (written to the user log
+    // unless it is a set-up after a range change) / becomes active again.
+    void Show(bool logged = true);
     void Activate();
     // GoBtn, StopBtn; a SpecTimer firing adds `ticks` ticks of counts.
     void Go();

@@ -453,6 +453,27 @@ TEST(SpectrometerSources, GalaxyFromTheCatalogList) {
     EXPECT_NEAR(r.s->rates()[300] / r.s->rates()[200], 0.125L, 1e-9);  // 4500 A against 4333 A
 }
 
+TEST(SpectrometerSetup, RangeChangeSetsUpAnewOnTheNewGrid) {
+    Rig r;
+    r.Star("STAR", 5, 30005000);
+    r.Open();
+    r.s->Go();
+    r.s->Tick();
+    r.s->Stop();
+    r.limited = true;
+    r.allotment = 5;
+    r.opts.currentMinWavelength = 5000;
+    r.opts.currentMaxWavelength = 5300;
+    r.s->RangeChanged();
+    EXPECT_EQ(r.s->grid().L0, 5000);
+    EXPECT_NEAR(r.s->grid().dL, 0.5L, 1e-12);
+    EXPECT_EQ(r.s->grandTotal(), 0);
+    EXPECT_TRUE(r.s->saved());
+    EXPECT_EQ(r.allotment, 4);  // the object in the slit counts again
+    EXPECT_EQ(r.logged.size(), 1u);  // logged once, at the opening
+    EXPECT_TRUE(r.dialogs().messages.empty());
+}
+
 TEST(SpectrometerTimer, EffectiveIntervalKeepsTheTickRate) {
     Rig r;
     const std::pair<int, std::pair<int, int>> cases[] = {{1, {20, 20}}, {3, {21, 7}}, {20, {20, 1}}, {50, {50, 1}}};
