@@ -1,6 +1,7 @@
 // qnrtool spectrum on the bundled data tree: an A0 V star shows H-beta to
-// H-epsilon at rest, a K giant Ca II K and H and the G band, and 3C 273 of
-// the hot list its lines at (1 + z); the saved file is the recorded one.
+// H-epsilon at rest, a K giant Ca II K and H and the G band, 3C 273 and
+// NGC 4889 of the hot list their lines at (1 + z); the saved file is the
+// recorded one; the help list's topics are all there.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -124,6 +125,16 @@ TEST_F(SpectrumCommandTest, QuasarOfTheHotListIsShiftedByOnePlusZ) {
     // H-gamma, H-beta and [O III] 5007 of the composite (vacuum rest wavelengths).
     for (double rest : {4341.68, 4862.68, 5008.24})
         EXPECT_NEAR(Extreme(rest * (1 + z), false), rest * (1 + z), 1.5 * ChannelWidth()) << rest;
+}
+
+TEST_F(SpectrumCommandTest, GalaxyOfTheHotListIsShiftedByOnePlusZ) {
+    // NGC 4889 in Coma: no spectrum of its own, the template at its catalog z.
+    auto k = Record(13.0022, 27.977, 2, 3700, 4700);
+    EXPECT_EQ(k["object"], "NGC 4889");
+    const double z = std::stod(k["z"]);
+    EXPECT_NEAR(z, 0.0216, 0.0005);
+    for (double rest : {3933.66, 3968.47})
+        EXPECT_NEAR(Extreme(rest * (1 + z), true), rest * (1 + z), 1.5 * ChannelWidth()) << rest;
 }
 
 TEST_F(SpectrumCommandTest, TicksStopEarlyAndBadArgumentsAreRefused) {

@@ -6,8 +6,9 @@ spectra generator lays out (run by hand; the build does not need the package).
     tools/spectra/import_rvsao.py rvsao/usr/lib/iraf/extern/rvsao/templates data/seed/spectra
 
 Writes, without headers (the galaxy files are read from their first line):
-  NGC221.CSP NGC4486B.CSP NGC7331.CSP NGC5548.CSP  the galaxy templates moved
-      from rest to observed wavelengths by each galaxy's redshift (below), on
+  NGC221.CSP NGC4486B.CSP NGC7331.CSP NGC5548.CSP  the galaxy templates brought
+      to rest by the velocity in their header (VELOCITY) and moved to observed
+      wavelengths by each galaxy's catalog redshift (below), on
       an even 2 A grid, scaled to a largest value of 1;
 The templates are not flux-calibrated (the blue falls off with the detector's
 response, to a tenth at 4000 A), so their continuum is replaced: the spectrum
@@ -64,10 +65,13 @@ def read_fits(path):
     crval, cdelt = float(cards["CRVAL1"]), float(cards.get("CDELT1", cards.get("CD1_1")))
     crpix = float(cards.get("CRPIX1", "1"))
     log = int(cards.get("DC-FLAG", "0")) == 1
+    # The templates lie at the velocity of the object they were observed
+    # in (VELOCITY, km/s): bring them to rest.
+    doppler = 1 + float(cards.get("VELOCITY", "0")) / 299792.458
     waves = []
     for i in range(n):
         w = crval + (i + 1 - crpix) * cdelt
-        waves.append(10 ** w if log else w)
+        waves.append((10 ** w if log else w) / doppler)
     return waves, list(values)
 
 
