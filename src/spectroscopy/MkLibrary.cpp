@@ -26,6 +26,15 @@ Extended At(Nodes nodes, Extended t) {
     return last->second;
 }
 
+// Piecewise linear in temperature; flat beyond the end nodes.
+Extended AtKelvin(std::initializer_list<std::pair<Extended, Extended>> nodes, Extended T) {
+    const auto* p = nodes.begin();
+    if (T <= p->first) return p->second;
+    for (; p + 1 != nodes.end(); ++p)
+        if (T <= (p + 1)->first) return p->second + ((p + 1)->second - p->second) * (T - p->first) / ((p + 1)->first - p->first);
+    return p->second;
+}
+
 // The three luminosity classes: supergiant, giant, dwarf.
 Extended ByClass(int luminosity, Extended I, Extended III, Extended V) {
     return luminosity == LuminosityI ? I : luminosity == LuminosityIII ? III : V;
@@ -270,9 +279,13 @@ Extended ModelContinuum(const MkType& type, Extended x) {
     const Extended T = EffectiveTemperature(type);
     // F-lambda from B-nu: B-lambda = B-nu c / lambda^2.
     Extended f = PlanckNu(x, T) / (x * x);
-    // The Balmer jump: deepest near 9500 K, shallower in supergiants.
-    const Extended lt = std::log10(T / 9500);
-    const Extended jump = 0.55L * std::exp(-(lt / 0.13L) * (lt / 0.13L)) * ByClass(type.luminosity, 0.6L, 0.85L, 1);
+    // The Balmer jump D (dex): largest near A0, shallower in supergiants.
+    const Extended dex = AtKelvin({{3000, 0.05L}, {4000, 0.1L}, {5000, 0.15L}, {6000, 0.2L}, {6500, 0.25L},
+                                   {7300, 0.35L}, {8200, 0.45L}, {9600, 0.5L}, {11000, 0.45L}, {12500, 0.4L},
+                                   {15400, 0.3L}, {18700, 0.25L}, {25000, 0.15L}, {30000, 0.1L}, {42000, 0.05L}},
+                                  T) *
+                         ByClass(type.luminosity, 0.6L, 0.85L, 1);
+    const Extended jump = 1 - std::pow(10.0L, -dex);
     if (x < 3646) f *= 1 - jump;
     else if (x < 3700) f *= 1 - jump * (3700 - x) / 54;  // the crowded series runs into the edge
     // Line blanketing of cool stars, growing to the blue.
