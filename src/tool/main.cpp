@@ -12,6 +12,7 @@
 #include "photometry/cli/PhotometerCommand.h"
 #include "photometry/cli/ResultsCommands.h"
 #include "radio/cli/RadioCommands.h"
+#include "spectroscopy/cli/SpectrumCommand.h"
 #include "platform/Headless.h"
 #include "tool/Registry.h"
 
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
     qnr::ccd::RegisterCommands(registry);
     qnr::radio::RegisterCommands(registry);
     qnr::help::RegisterCommands(registry);
+    qnr::spectroscopy::RegisterSpectrumCommand(registry);
 
     qnr::platform::HeadlessServices platform;
     qnr::tool::Context context{std::cout, std::cerr, platform.services()};

@@ -22,6 +22,7 @@
 #include "spectroscopy/win/NkdEyeDataForm.h"
 #include "photometry/RsltsList.h"
 #include "photometry/win/Photomtr.h"
+#include "spectroscopy/win/Spctrmtr.h"
 #include "photometry/win/RsltsListForm.h"
 #include "observatory/win/HotListForm.h"
 #include "observatory/win/ObsLab.h"
@@ -526,7 +527,13 @@ std::unique_ptr<observatory::TObsrvtry> CreateTelescopeWindow(platform::Services
             photometer->OpenFor();
             return true;
         }
-        if (instrument != 0) return false;  // the spectrometer comes later
+        if (instrument == 2) {
+            spectroscopy::TSpectrometer* spectrometer = main.spectrometerWindow();
+            if (!spectrometer) return false;
+            spectrometer->OpenFor();
+            return true;
+        }
+        if (instrument != 0) return false;
         ccd::CameraContext context;
         context.log = main.exercise().log();
         context.observers = main.exercise().loginRecord().names;
@@ -557,6 +564,20 @@ photometry::TPhotometer* CreatePhotometerWindow(platform::Services& services, TE
     window->setWindowFlag(Qt::Window);
     scope.SetPhotometerAcceptance(&window->photometer());
     main.SetPhotometerWindow(window);
+    return window;
+}
+
+spectroscopy::TSpectrometer* CreateSpectrometerWindow(platform::Services& services, TEnvironment1& main,
+                                                      observatory::TObsrvtry& scope) {
+    spectroscopy::SpectrometerLinks links;
+    links.logComponent = [&main](const std::string& text) {
+        if (LogFileObj* log = main.exercise().log()) log->WriteComponent(text);
+    };
+    links.exerciseId = [&main] { return main.exercise().objectId(); };
+    auto* window = new spectroscopy::TSpectrometer(services, main.opts(), scope, std::move(links), &scope);
+    window->setWindowFlag(Qt::Window);
+    scope.SetSpectrometerAcceptance(&window->spectrometer());
+    main.SetSpectrometerWindow(window);
     return window;
 }
 

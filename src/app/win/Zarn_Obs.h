@@ -36,6 +36,7 @@ class ResultsList;
 class RsltsListForm1;
 class TPhotometer;
 }  // namespace qnr::photometry
+namespace qnr::spectroscopy { class TSpectrometer; }
 namespace qnr {
 class SkyCatalogs;
 class NakedEyeSky;
@@ -72,6 +73,8 @@ public:
     // The photometer, created once after the telescope window (whose child it is).
     void SetPhotometerWindow(photometry::TPhotometer* window) { photometer_ = window; }
     photometry::TPhotometer* photometerWindow() const { return photometer_; }
+    void SetSpectrometerWindow(spectroscopy::TSpectrometer* window) { spectrometer_ = window; }
+    spectroscopy::TSpectrometer* spectrometerWindow() const { return spectrometer_; }
     // The radio telescope window, created after the telescope window.
     void SetRadioWindow(radio::TRadioLab* window) { radioWindow_ = window; }
     radio::TRadioLab* radioWindow() const { return radioWindow_; }
@@ -177,6 +180,7 @@ private:
     ControlPanel panel_;
     observatory::TObsrvtry* telescope_ = nullptr;
     photometry::TPhotometer* photometer_ = nullptr;
+    spectroscopy::TSpectrometer* spectrometer_ = nullptr;
     radio::TRadioLab* radioWindow_ = nullptr;
     QImage radioPicture_;
     bool radioPictureLoaded_ = false;
@@ -212,5 +216,9 @@ std::unique_ptr<radio::TRadioLab> CreateRadioWindow(platform::Services& services
 // owns it.
 photometry::TPhotometer* CreatePhotometerWindow(platform::Services& services, TEnvironment1& main,
                                                 observatory::TObsrvtry& scope);
+// The spectrometer on the telescope window's hand-off, linked to the main
+// window's log and exercise identifier; the telescope window owns it.
+spectroscopy::TSpectrometer* CreateSpectrometerWindow(platform::Services& services, TEnvironment1& main,
+                                                      observatory::TObsrvtry& scope);
 
 }  // namespace qnr::app
