@@ -1,6 +1,7 @@
 #include "radio/RcvrData.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <string_view>
 
@@ -160,7 +161,9 @@ std::string SanitizedFileStem(const std::string& text) {
 
 std::string ProposeDataFileName(platform::FileSystem& files, const std::string& folder, const std::string& name) {
     std::string stem = SanitizedFileStem(name.substr(0, std::min<std::size_t>(name.size(), 8)));
-    if (stem.empty()) stem = "File";
+    // A name of nothing but separators and dots says nothing.
+    if (std::none_of(stem.begin(), stem.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }))
+        stem = "File";
     if (stem.size() < 8) stem += "_";
     const std::string dir = platform::WithTrailingSlash(folder);
     for (int n = 1; n <= 999; ++n) {
