@@ -210,6 +210,9 @@ public:
     // radio options are then saved with the options.
     void RadioOptionsAccepted() { radioChanged_ = true; }
     bool radioOptionsChanged() const { return radioChanged_; }
+    // The pulsar measurement list can be reviewed or has unsaved lines: the
+    // Pulsar Results items follow the analysis tool's.
+    void PulsarResultsChanged(bool review, bool save);
 
 private:
     void InitMenus();

@@ -6,6 +6,9 @@
 
 #include <deque>
 
+#include "astro/Random.h"
+
+#include "radio/Receiver.h"
 #include "support/Fakes.h"
 
 namespace qnr::radio {
@@ -296,6 +299,78 @@ TEST_F(AnalysisFixture, LoadAndSaveThroughTheDialogs) {
     data = none;
     EXPECT_FALSE(tool->Save1());
     EXPECT_EQ(fake.dialogs.shown().back(), "List Is Empty!|No Recorded Data to Save!");
+}
+
+// The exercise itself: one catalog pulsar recorded at 1400 and 400 MHz, the
+// arrival times read with the tool's cursors, and the DM they give back.
+TEST_F(AnalysisFixture, ArrivalTimesAtTwoFrequenciesGiveBackTheCatalogDm) {
+    PlsrList catalog;
+    ASSERT_TRUE(catalog.Load(fake.files, std::string(QNR_PROGRAM_FOLDER) + "/PULSARS.DAT"));
+    const PulsarRecord* p = catalog.Find("B0329+54");
+    ASSERT_NE(p, nullptr);
+
+    RadioOptsRec radio = DefaultRadioOptions(false);
+    data = RcvrDataObj{};
+    ReceiverLinks links;
+    links.julianDate = [] { return 2452379.0L; };
+    links.exerciseId = [] { return std::string("0329"); };
+    Receiver rx(services, radio, data, nullptr, false, links, false);
+    RandomGenerator::global().setSeed(2024);
+    rx.master().freq = 1400;
+    ASSERT_EQ(rx.AddChannel(), 1);
+    rx.channel(1).freq = 400;
+    rx.SweepDown();
+    rx.SweepDown();  // 1 s across: 2.5 ms a sample
+    rx.SetAttachment(p, 0);
+    rx.RecordClick();
+    rx.ModeClick();
+    for (int i = 0; i < 80; ++i) {
+        fake.clock.tick += 40;
+        rx.Tick();
+    }
+    rx.ModeClick();
+    fake.dialogs.script({Answer::Cancel});
+    for (int i = 0; i < 40 && rx.timerOn(); ++i) {
+        fake.clock.tick += 40;
+        rx.Tick();
+    }
+    ASSERT_FALSE(rx.receiving());
+    ASSERT_EQ(data.Count(), RcvrDataObj::Capacity);
+    ASSERT_EQ(data.Save(fake.files, dir.file("B0329.PLR")), 0);
+
+    // The student loads the file and reads the first pulse on each panel.
+    data = RcvrDataObj{};
+    chooser.answers = {dir.file("B0329.PLR")};
+    ASSERT_TRUE(tool->Load1());
+    ASSERT_EQ(data.slaveCount, 1);
+    const Extended dt = data.dt;
+    const Extended period = p->period;
+    const int perPeriod = static_cast<int>(period / dt);
+    auto peakColumn = [&](int panel, int from) {
+        const std::vector<int> y = tool->Trace(panel);
+        int best = from;
+        for (int x = from; x < std::min<int>(from + perPeriod, PlsrAnalysis::Width); ++x)
+            if (y[static_cast<std::size_t>(x)] < y[static_cast<std::size_t>(best)]) best = x;
+        return best;
+    };
+    tool->TimeCursor(0, peakColumn(0, 0));
+    const Extended t1400 = tool->readings().time[0];
+    // Panned on so that a whole period after that pulse is in view.
+    tool->SetPanRate(3);
+    while (tool->windowStart() + 100 * dt <= t1400) {
+        tool->PanPress(+1);
+        tool->PanRelease();
+    }
+    const int from = static_cast<int>(std::lround((t1400 - tool->windowStart()) / dt));
+    tool->TimeCursor(1, peakColumn(1, from));
+    const Extended t400 = tool->readings().time[1];
+    ASSERT_GT(t400, t1400);
+    const Extended k = DispersionConstant * (1 / (400.0L * 400.0L) - 1 / (1400.0L * 1400.0L));
+    const Extended dm = (t400 - t1400) / k;
+    // Each reading is good to a sample; the display rounds the delay to one.
+    const Extended readingError = 2.5L * dt / k;
+    EXPECT_NEAR(static_cast<double>(dm), p->dm, static_cast<double>(readingError))
+        << "delay " << static_cast<double>(t400 - t1400) << " s";
 }
 
 }  // namespace
