@@ -335,7 +335,6 @@ void TPlsrAnalysisForm1::Build() {
     });
 
     auto* central = new QWidget(this);
-    central->setStyleSheet("QWidget#Central { background: #202020; }");
     central->setObjectName("Central");
     auto* grid = new QGridLayout(central);
     grid->setContentsMargins(4, 4, 4, 4);
@@ -355,6 +354,8 @@ void TPlsrAnalysisForm1::Build() {
         GainLbl[k]->setObjectName(QString("Gain%1Lbl").arg(i + 1));
         CrsrEd[k] = Field(central, QString("Crsr%1Ed").arg(i + 1).toLatin1().constData());
         HorzEd[k] = Field(central, QString("Horz%1Ed").arg(i + 1).toLatin1().constData());
+        CrsrEd[k]->setFixedWidth(110);
+        HorzEd[k]->setFixedWidth(110);
         CrsrEd[k]->installEventFilter(this);
         HorzEd[k]->installEventFilter(this);
         side->addWidget(new QLabel("Gain", central), 0, 0);
@@ -365,6 +366,7 @@ void TPlsrAnalysisForm1::Build() {
         side->addWidget(CrsrEd[k], 1, 1, 1, 3);
         side->addWidget(new QLabel("Intensity", central), 2, 0);
         side->addWidget(HorzEd[k], 2, 1, 1, 3);
+        side->setColumnStretch(4, 1);
         grid->addLayout(side, i, 1);
         connect(up, &QPushButton::clicked, this, [this, i] {
             tool_->GainUp(i);
@@ -408,6 +410,7 @@ void TPlsrAnalysisForm1::Build() {
     bottom->addWidget(EndLbl);
     bottom->addWidget(new QLabel("Ref (s)", central));
     CrsrXEd = Field(central, "CrsrXEd");
+    CrsrXEd->setFixedWidth(90);
     bottom->addWidget(CrsrXEd);
     grid->addLayout(bottom, 3, 0, 1, 2);
     setCentralWidget(central);

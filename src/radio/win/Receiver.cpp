@@ -162,6 +162,7 @@ void TRcvr_Form1::Build() {
     grid->setVerticalSpacing(3);
     auto pair = [&](int row, int col, const QString& caption, QToolButton* dn, QToolButton* up, QLabel* value) {
         auto* l = new QLabel(caption, controls);
+        if (value == SweepLbl) SweepCaption = l;
         grid->addWidget(l, row, col);
         auto* box = new QHBoxLayout;
         box->setSpacing(1);
@@ -213,7 +214,8 @@ void TRcvr_Form1::Build() {
     row5->addWidget(RecordLbl);
     grid->addLayout(row5, 5, 0, 1, 2);
     auto* row6 = new QHBoxLayout;
-    row6->addWidget(new QLabel("Volume", controls));
+    VolumeCaption = new QLabel("Volume", controls);
+    row6->addWidget(VolumeCaption);
     row6->addWidget(VolumeBar);
     row6->addWidget(HelpBtn);
     grid->addLayout(row6, 6, 0, 1, 2);
@@ -245,7 +247,8 @@ void TRcvr_Form1::Build() {
     // A slave shows only its channel's own controls.
     if (index_ > 0)
         for (QWidget* w : std::initializer_list<QWidget*>{SweepDnBtn, SweepUpBtn, ModeBtn, AddChnlBtn, AlignBtn,
-                                                           AlignLbl, RecordBtn, RecordLbl, VolumeBar})
+                                                           AlignLbl, RecordBtn, RecordLbl, VolumeBar,
+                                                           SweepLbl, SweepCaption, VolumeCaption})
             w->setVisible(false);
 }
 
