@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <memory>
 
 #include "astro/StringUt.h"
 
@@ -554,6 +555,71 @@ void PlsrAnalysis::Spreadsheet1() {
         if (a == Answer::Yes && !Save2()) return;
     }
     if (links_.runSpreadsheet) links_.runSpreadsheet();
+}
+
+std::vector<std::pair<int, std::string>> PlsrAnalysis::ReportLines(const std::string& dateTime) const {
+    std::vector<std::pair<int, std::string>> out;
+    out.emplace_back(0, dateTime + "     Laboratory Table Number " + (table_.empty() ? "(Not Recorded)" : table_));
+    out.emplace_back(0, "");
+    for (const std::string& n : names_)
+        if (!n.empty()) out.emplace_back(0, n);
+    out.emplace_back(0, "");
+    out.emplace_back(50, "Data Parameters:");
+    out.emplace_back(50, "");
+    const RcvrDataObj& d = data_;
+    out.emplace_back(50, "Object: " + d.name);
+    out.emplace_back(50, "Data Start: " + FixedStr(d.start, 8) + " (Julian Day Number - 2,400,000)");
+    out.emplace_back(50, "Telescope Aperture: " + std::to_string(d.aperture) + " (Meters)");
+    out.emplace_back(50, "Number of Data Points: " + std::to_string(d.Count()) + " (per Receiver)");
+    out.emplace_back(50, "Time Interval Between Data Points: " + FixedStr(d.dt * 1000, 2) + " (MilliSeconds)");
+    auto three = [&](const char* title, const std::array<Extended, 3>& v, int decimals) {
+        out.emplace_back(50, title);
+        for (int i = 0; i < 3; ++i)
+            out.emplace_back(100, "Receiver " + std::to_string(i + 1) + ": " +
+                                      (i <= d.slaveCount ? FixedStr(v[static_cast<std::size_t>(i)], decimals)
+                                                         : std::string("(Receiver Not Recorded)")));
+    };
+    three("Receiver Frequency (MHz):", d.freq, 2);
+    three("Receiver Gain (Relative):", d.gain, 3);
+    out.emplace_back(50, "File Name: " + (d.fileName.empty() ? std::string("(Data Not Written To File)") : d.fileName));
+    return out;
+}
+
+bool PlsrAnalysis::PrintWindow(const platform::Picture& window, const std::string& dateTime) {
+    if (!services_.printer) return false;
+    const std::string first = names_.empty() ? std::string() : names_.front();
+    std::unique_ptr<platform::PageCanvas> page = services_.printer->begin("Zarn Pulsar Exercise - " + first);
+    if (!page) return false;
+    const bool landscape = services_.printer->orientation() == platform::Orientation::Landscape;
+    page->setFontPoints(10);
+    const int lh = std::max(1, page->lineHeight());
+    const int margin = landscape ? 50 : 0;
+    int y = 0;
+    for (const auto& [indent, text] : ReportLines(dateTime)) {
+        if (!text.empty()) page->textLine(margin + indent, y, text);
+        y += lh;
+    }
+    auto picture = [&](int top) {
+        if (window.width <= 0 || window.height <= 0) return;
+        // Fitted to the page below top, keeping its shape.
+        const int room = std::max(1, page->pageHeight() - top);
+        int w = page->pageWidth() - 2 * margin;
+        int h = static_cast<int>(static_cast<long long>(w) * window.height / window.width);
+        if (h > room) {
+            h = room;
+            w = static_cast<int>(static_cast<long long>(h) * window.width / window.height);
+        }
+        page->stretchPicture(window, margin, top, w, h);
+    };
+    if (landscape) {
+        page->textLine(700, y + 300, "(Screen Image Printed on Next Page)");
+        page->newPage();
+        page->textLine(margin, 0, first + " - Page 2");
+        picture(50 + lh);
+    } else {
+        picture(y + 4 * lh);
+    }
+    return page->finish();
 }
 
 }  // namespace qnr::radio

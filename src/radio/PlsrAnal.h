@@ -129,6 +129,11 @@ public:
     void ReviewAccepted(std::vector<std::string> lines);
     void Clear1();
     void Spreadsheet1();
+    // Print Window: the report and the window's picture (in printing
+    // colours) on the printer the user chose; false when cancelled or failed.
+    bool PrintWindow(const platform::Picture& window, const std::string& dateTime);
+    // The report's text lines with their indents (0, 50 or 100).
+    std::vector<std::pair<int, std::string>> ReportLines(const std::string& dateTime) const;
 
     const RcvrDataObj& data() const { return data_; }
     const std::vector<std::string>& measurements() const { return measurements_; }

@@ -8,6 +8,7 @@
 
 #include "astro/Random.h"
 
+#include "help/ListFakes.h"
 #include "radio/Receiver.h"
 #include "support/Fakes.h"
 
@@ -299,6 +300,38 @@ TEST_F(AnalysisFixture, LoadAndSaveThroughTheDialogs) {
     data = none;
     EXPECT_FALSE(tool->Save1());
     EXPECT_EQ(fake.dialogs.shown().back(), "List Is Empty!|No Recorded Data to Save!");
+}
+
+TEST_F(AnalysisFixture, PrintWindowWritesTheReportAndThePicture) {
+    test::RecordingPrinter printer;
+    services.printer = &printer;
+    tool = std::make_unique<PlsrAnalysis>(services, data, list, dir.path(), AnalysisLinks{});
+    tool->SetLogin("", {"Ann Lee", "", "Bo Kim", ""});
+    platform::Picture pic;
+    pic.width = 4;
+    pic.height = 2;
+    pic.pixels.assign(8, 0xFFFFFFFFu);
+    ASSERT_TRUE(tool->PrintWindow(pic, "2026-12-13 12:00:00"));
+    EXPECT_EQ(printer.title, "Zarn Pulsar Exercise - Ann Lee");
+    const std::vector<std::string> texts = printer.texts();
+    ASSERT_GE(texts.size(), 15u);
+    EXPECT_EQ(texts[0], "2026-12-13 12:00:00     Laboratory Table Number (Not Recorded)");
+    EXPECT_EQ(texts[1], "Ann Lee");
+    EXPECT_EQ(texts[2], "Bo Kim");
+    EXPECT_EQ(texts[3], "Data Parameters:");
+    EXPECT_EQ(texts[5], "Data Start: 52341.12345678 (Julian Day Number - 2,400,000)");
+    EXPECT_EQ(texts[8], "Time Interval Between Data Points: 10.00 (MilliSeconds)");
+    EXPECT_EQ(texts[11], "Receiver 2: (Receiver Not Recorded)");
+    EXPECT_EQ(texts.back(), "File Name: (Data Not Written To File)");
+    EXPECT_EQ(printer.lines[10].x, 100);  // "Receiver 1: 600.00", indented under its title
+    EXPECT_TRUE(printer.finished);
+
+    printer.current = platform::Orientation::Landscape;
+    ASSERT_TRUE(tool->PrintWindow(pic, "x"));
+    EXPECT_EQ(printer.pages, 2);
+    EXPECT_EQ(printer.texts().back(), "Ann Lee - Page 2");
+    printer.cancel = true;
+    EXPECT_FALSE(tool->PrintWindow(pic, "x"));
 }
 
 // The exercise itself: one catalog pulsar recorded at 1400 and 400 MHz, the

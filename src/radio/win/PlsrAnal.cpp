@@ -2,6 +2,10 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDateTime>
+#include <QImage>
+#include <QPixmap>
+#include <algorithm>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -32,14 +36,15 @@ public:
         setFixedSize(PlsrAnalysis::Width + 1, PlsrAnalysis::PanelHeight);
     }
     std::function<void()> changed;
+    bool printing = false;  // white paper, black ink
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         const AnalysisPanel& panel = tool_.panel(index_);
         const RcvrDataObj& d = tool_.data();
-        p.fillRect(rect(), QColor(0, 0, 128));
-        const QColor yellow(255, 255, 0);
+        p.fillRect(rect(), printing ? QColor(Qt::white) : QColor(0, 0, 128));
+        const QColor yellow = printing ? QColor(Qt::black) : QColor(255, 255, 0);
         p.setPen(yellow);
         const int b = panel.baseline;
         p.drawLine(0, b, width(), b);
@@ -50,7 +55,7 @@ protected:
         if (d.HasData()) {
             if (index_ == 0) p.drawText(25, 14, ToQString(d.name));
             if (index_ <= d.slaveCount) p.drawText(310, 15, ToQString(FixedStr(d.freq[static_cast<std::size_t>(index_)], 2) + " MHz"));
-            p.setPen(Qt::white);
+            p.setPen(printing ? Qt::black : Qt::white);
             const std::vector<int> y = tool_.Trace(index_);
             for (int x = 1; x < static_cast<int>(y.size()); ++x) p.drawLine(x - 1, y[x - 1], x, y[x]);
             p.setPen(yellow);
@@ -315,12 +320,11 @@ void TPlsrAnalysisForm1::Build() {
     ObservatoryMainControlPanel1 = item(window, "ObservatoryMainControlPanel1", "&Observatory (Main) Control Panel");
     Help1 = menuBar()->addAction("&Help");
     Help1->setObjectName("Help1");
-    // Printing the window is not offered on this platform yet.
-    PrintScreen1->setVisible(false);
 
     connect(Load1, &QAction::triggered, this, &TPlsrAnalysisForm1::Load1Click);
     connect(Save1, &QAction::triggered, this, &TPlsrAnalysisForm1::Save1Click);
     connect(Properties1, &QAction::triggered, this, &TPlsrAnalysisForm1::ShowProperties);
+    connect(PrintScreen1, &QAction::triggered, this, &TPlsrAnalysisForm1::PrintScreen1Click);
     connect(Exit1, &QAction::triggered, this, &QWidget::close);
     connect(Record1, &QAction::triggered, this, &TPlsrAnalysisForm1::Record1Click);
     connect(Review1, &QAction::triggered, this, &TPlsrAnalysisForm1::Review1Click);
@@ -531,6 +535,25 @@ void TPlsrAnalysisForm1::Spreadsheet1Click() {
 void TPlsrAnalysisForm1::Review1Click() {
     TMeasListDlg dialog(*services_.dialogs, tool_->measurements(), this);
     if (dialog.exec() == QDialog::Accepted) tool_->ReviewAccepted(dialog.review().lines);
+    SyncControls();
+}
+
+void TPlsrAnalysisForm1::PrintScreen1Click() {
+    for (int i = 0; i < 3; ++i) tool_->SelectMode(i, false);
+    setEnabled(false);
+    for (AnalysisPanelView* p : Panels) p->printing = true;
+    SyncControls();
+    const QImage shown = centralWidget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    for (AnalysisPanelView* p : Panels) p->printing = false;
+    platform::Picture pic;
+    pic.width = shown.width();
+    pic.height = shown.height();
+    pic.pixels.resize(static_cast<std::size_t>(pic.width) * static_cast<std::size_t>(pic.height));
+    for (int row = 0; row < pic.height; ++row)
+        std::copy_n(reinterpret_cast<const std::uint32_t*>(shown.constScanLine(row)), pic.width,
+                    pic.pixels.begin() + static_cast<std::ptrdiff_t>(row) * pic.width);
+    tool_->PrintWindow(pic, ToLatin1(QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss")));
+    setEnabled(true);
     SyncControls();
 }
 

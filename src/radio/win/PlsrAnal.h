@@ -99,6 +99,7 @@ public:
     void Clear1Click();
     void Spreadsheet1Click();
     void ShowProperties();
+    void PrintScreen1Click();
     // The pan timer's tick, every 100 ms while a pan button is held.
     void PanTimerTimer();
     void SyncControls();

@@ -12,6 +12,7 @@
 #include <deque>
 #include <memory>
 
+#include "help/ListFakes.h"
 #include "radio/win/PlsrAnal.h"
 #include "radio/win/PlsrData.h"
 #include "radio/win/PulsarWindows.h"
@@ -72,6 +73,7 @@ class ReceiverFlowTest : public QObject {
     std::unique_ptr<test::FakePlatform> fake_;
     FakeChooser chooser_;
     FakePcmSink sink_;
+    test::RecordingPrinter printer_;
     platform::Services services_;
     radio::RadioOptsRec radio_ = radio::DefaultRadioOptions(false);
 
@@ -99,6 +101,7 @@ private slots:
         services_ = fake_->services();
         services_.chooser = &chooser_;
         services_.pcm = &sink_;
+        services_.printer = &printer_;
         radio_ = radio::DefaultRadioOptions(false);
     }
 
@@ -179,6 +182,10 @@ private slots:
         QTest::mousePress(panel1, Qt::RightButton, {}, QPoint(40, 40));
         QCOMPARE(Find<QLineEdit>(tool, "CrsrXEd")->text(), QString("0.200000"));
         Save(tool, "analysis");
+        tool.findChild<QAction*>("PrintScreen1")->trigger();
+        QVERIFY(printer_.finished);
+        QCOMPARE(QString::fromStdString(printer_.title), QString("Zarn Pulsar Exercise - Ann Lee"));
+        QVERIFY(tool.isEnabled());
         QAction* record = tool.findChild<QAction*>("Record1");
         QVERIFY(record->isEnabled());
         record->trigger();
