@@ -182,7 +182,11 @@ bool PulsarSoundObj::Open(int rate, double sync, const PlsrObj* train) {
 
 void PulsarSoundObj::SetTrain(const PlsrObj* train) { shared_->train.store(SnapshotOf(train)); }
 
-void PulsarSoundObj::SetVolume(int v) { volume_ = v; }
+void PulsarSoundObj::SetVolume(int v) {
+    volume_ = v;
+    // v is position x 1024 - 1 of a 16-bit channel volume.
+    if (sink_) sink_->setVolume(std::clamp(v, 0, 65535) / 65535.0);
+}
 
 int PulsarSoundObj::TakeGapBuffer() {
     if (preselected_ >= 0) return preselected_;

@@ -211,6 +211,7 @@ bool QtPcmSink::open(int sampleRate) {
         if (use.isValid()) {
             queue_ = std::make_unique<PcmQueueDevice>(sampleRate, use, resampling_);
             sink_ = std::make_unique<QAudioSink>(output, use);
+            sink_->setVolume(volume_);
             sink_->start(queue_.get());
             if (sink_->error() == QAudio::NoError) {
                 silent_ = false;
@@ -269,6 +270,11 @@ void QtPcmSink::pump() {
         if (!open_) return;
     }
     if (pending_.empty() && queue_) queue_->expectMore(false);
+}
+
+void QtPcmSink::setVolume(double volume) {
+    volume_ = std::clamp(volume, 0.0, 1.0);
+    if (sink_) sink_->setVolume(volume_);
 }
 
 void QtPcmSink::close() {

@@ -55,6 +55,7 @@ public:
     bool open(int sampleRate) override;
     void write(std::vector<std::uint8_t> buffer, std::function<void()> onDone) override;
     void close() override;
+    void setVolume(double volume) override;
 
     bool silent() const { return silent_; }
     bool resampling() const { return resampling_; }
@@ -84,6 +85,7 @@ private:
     bool open_ = false;
     bool silent_ = true;
     bool resampling_ = false;
+    double volume_ = 1.0;
 };
 
 }  // namespace qnr::ui

@@ -33,6 +33,8 @@ public:
         ++closes;
         pending.clear();
     }
+    void setVolume(double v) override { volume = v; }
+    double volume = -1;
     // The oldest buffer has played.
     bool Finish() {
         if (pending.empty()) return false;
@@ -360,6 +362,7 @@ TEST_F(ReceiverFixture, ClicksFallEveryPeriodInStepWithTheDisplay) {
     rx->RecordClick();
     rx->ModeClick();
     ASSERT_TRUE(sound.playing());
+    EXPECT_NEAR(sink.volume, (32 * 1024 - 1) / 65535.0, 1e-12);  // the volume's middle position
     ASSERT_EQ(sink.sizes.size(), 3u);  // the gap, then two loops
     // Played on: each finished loop is queued again.
     for (int i = 0; i < 8; ++i) ASSERT_TRUE(sink.Finish());

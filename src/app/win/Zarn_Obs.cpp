@@ -627,6 +627,10 @@ std::unique_ptr<radio::PulsarWindows> CreatePulsarWindows(platform::Services& se
         return std::vector<std::string>(names.begin(), names.end());
     };
     links.loginFolder = [&main] { return main.exercise().loginRecord().userFolder; };
+    links.analysisVisible = [&main](bool shown) {
+        main.exercise().PulsarAnalysisShown(shown);
+        main.MenusChanged();
+    };
     links.resultsChanged = [&main](bool review, bool save) {
         main.exercise().PulsarResultsChanged(review, save);
         main.MenusChanged();

@@ -296,7 +296,11 @@ private slots:
         QVERIFY(o.pulsars->analysis().isVisible());
         QCOMPARE(QString::fromStdString(fake_->dialogs.messages.back().caption), QString("No Current Data to Analyze"));
         QVERIFY(!main.findChild<QAction*>("ReviewMeasurements1")->isEnabled());
+        QVERIFY(main.findChild<QAction*>("PulsarWin")->isVisible());
+        QVERIFY(!analyze->isEnabled());
         o.pulsars->analysis().close();
+        QVERIFY(!main.findChild<QAction*>("PulsarWin")->isVisible());
+        QVERIFY(analyze->isEnabled());
         fake_->dialogs.fallback = platform::Answer::Yes;
         main.close();
     }
