@@ -11,6 +11,7 @@
 #include "photometry/win/Photomtr.h"
 #include "radio/win/Zarn_rad.h"
 #include "spectroscopy/win/Spctrmtr.h"
+#include "radio/win/PulsarWindows.h"
 #include "ui/QtServices.h"
 
 namespace {
@@ -28,6 +29,8 @@ struct Windows {
     std::unique_ptr<qnr::help::TGetSrchStrDlg> GetSrchStrDlg;
     qnr::photometry::TPhotometer* Photometer = nullptr;  // a child of Obsrvtry
     qnr::spectroscopy::TSpectrometer* Spectrometer = nullptr;  // a child of Obsrvtry
+    // The receiver, the analysis tool and the pulsar list, before the radio window that opens them.
+    std::unique_ptr<qnr::radio::PulsarWindows> PulsarWindows;
     std::unique_ptr<qnr::radio::TRadioLab> RadioLab;
 };
 
@@ -48,6 +51,8 @@ Windows CreateWindows(qnr::platform::Services& services) {
     w.Photometer->SetSharedDialogs(w.HelpLstDlg.get(), w.HelpWin.get());
     w.Spectrometer = qnr::app::CreateSpectrometerWindow(services, *w.Environment1, *w.Obsrvtry);
     w.Spectrometer->SetSharedDialogs(w.HelpLstDlg.get(), w.HelpWin.get());
+    w.PulsarWindows = qnr::app::CreatePulsarWindows(services, *w.Environment1);
+    w.PulsarWindows->SetSharedDialogs(w.HelpLstDlg.get(), w.HelpWin.get());
     w.RadioLab = qnr::app::CreateRadioWindow(services, *w.Environment1);
     w.RadioLab->SetSharedDialogs(w.HelpLstDlg.get(), w.HelpWin.get());
     return w;

@@ -27,6 +27,7 @@
 #include "observatory/win/HotListForm.h"
 #include "observatory/win/ObsLab.h"
 #include "radio/win/Zarn_rad.h"
+#include "radio/win/PulsarWindows.h"
 #include "ui/Latin1.h"
 #include "ui/panel/IndicatorLamp.h"
 #include "ui/panel/RockerSwitch.h"
@@ -607,10 +608,73 @@ std::unique_ptr<radio::TRadioLab> CreateRadioWindow(platform::Services& services
         return main.telescopeWindow() ? &main.telescopeWindow()->hotListForm() : nullptr;
     };
     links.about = [&main](const std::string& version) { main.RunAboutBox(version); };
+    links.openReceiver = [&main] {
+        if (main.pulsarWindows()) main.pulsarWindows()->OpenReceiver();
+    };
+    links.attachmentChanged = [&main](const radio::PulsarRecord* record, Extended distance) {
+        if (main.pulsarWindows()) main.pulsarWindows()->AttachmentChanged(record, distance);
+    };
+    links.showPulsarList = [&main] {
+        if (main.pulsarWindows()) main.pulsarWindows()->ShowPulsarList();
+    };
+    links.saveRecordedData = [&main] {
+        if (main.pulsarWindows()) main.pulsarWindows()->SaveRecordedData();
+    };
     auto window = std::make_unique<radio::TRadioLab>(services, main.exercise().radioOpts(), main.opts(),
                                                      main.skyClock(), links);
     main.SetRadioWindow(window.get());
+    if (main.pulsarWindows()) main.pulsarWindows()->SetRadioWindow(window.get());
     return window;
+}
+
+std::unique_ptr<radio::PulsarWindows> CreatePulsarWindows(platform::Services& services, TEnvironment1& main) {
+    radio::PulsarWindowLinks links;
+    links.julianDate = [&main] {
+        main.RefreshSkyClock();
+        return main.skyClock().JulianDate();
+    };
+    links.exerciseId = [&main] {
+        return main.exercise().objectId().empty() ? std::string("UNKNOWN") : main.exercise().objectId();
+    };
+    links.runSpreadsheet = [&main] { main.exercise().Spreadsheet(); };
+    links.focusMain = [&main] {
+        main.raise();
+        main.activateWindow();
+    };
+    links.programFolder = [&main] { return main.opts().programFolder; };
+    links.userFolder = [&main] { return main.opts().usersFolder; };
+    links.table = [&main] { return main.exercise().loginRecord().table; };
+    links.students = [&main] {
+        const auto& names = main.exercise().loginRecord().names;
+        return std::vector<std::string>(names.begin(), names.end());
+    };
+    links.loginFolder = [&main] { return main.exercise().loginRecord().userFolder; };
+    links.analysisVisible = [&main](bool shown) {
+        main.exercise().PulsarAnalysisShown(shown);
+        main.MenusChanged();
+    };
+    links.resultsChanged = [&main](bool review, bool save) {
+        main.exercise().PulsarResultsChanged(review, save);
+        main.MenusChanged();
+    };
+    auto windows = std::make_unique<radio::PulsarWindows>(services, main.exercise().radioOpts(), links, true);
+    main.SetPulsarWindows(windows.get());
+    return windows;
+}
+
+void TEnvironment1::SetPulsarWindows(radio::PulsarWindows* windows) {
+    pulsarWindows_ = windows;
+    auto on = [this](const char* name, void (radio::PulsarWindows::*command)()) {
+        if (auto* action = findChild<QAction*>(QString::fromLatin1(name)))
+            connect(action, &QAction::triggered, this, [this, command] {
+                if (pulsarWindows_) (pulsarWindows_->*command)();
+            });
+    };
+    on("AnalyzePulsarData1", &radio::PulsarWindows::ShowAnalysis);
+    on("PulsarWin", &radio::PulsarWindows::ShowAnalysis);
+    on("ReviewMeasurements1", &radio::PulsarWindows::ReviewMeasurements);
+    on("SaveMeasurements1", &radio::PulsarWindows::SaveMeasurements);
+    on("ClearMeasurementList1", &radio::PulsarWindows::ClearMeasurements);
 }
 
 void TEnvironment1::RefreshSkyClock() { skyClock_ = exercise_.ObservationNow(); }

@@ -25,6 +25,7 @@ class QPushButton;
 
 namespace qnr::observatory { class TObsrvtry; }
 namespace qnr::radio { class TRadioLab; }
+namespace qnr::radio { class PulsarWindows; }
 namespace qnr::help {
 class HelpList;
 class THelpLstDlg;
@@ -78,6 +79,9 @@ public:
     // The radio telescope window, created after the telescope window.
     void SetRadioWindow(radio::TRadioLab* window) { radioWindow_ = window; }
     radio::TRadioLab* radioWindow() const { return radioWindow_; }
+    // The receiver, the analysis tool and the pulsar list, made before the radio window.
+    void SetPulsarWindows(radio::PulsarWindows* windows);
+    radio::PulsarWindows* pulsarWindows() const { return pulsarWindows_; }
     // The sky clock the telescope window reads: the observation clock, refreshed.
     ObsDateTime& skyClock() { return skyClock_; }
     void RefreshSkyClock();
@@ -182,6 +186,7 @@ private:
     photometry::TPhotometer* photometer_ = nullptr;
     spectroscopy::TSpectrometer* spectrometer_ = nullptr;
     radio::TRadioLab* radioWindow_ = nullptr;
+    radio::PulsarWindows* pulsarWindows_ = nullptr;
     QImage radioPicture_;
     bool radioPictureLoaded_ = false;
     ObsDateTime skyClock_;
@@ -210,6 +215,7 @@ std::unique_ptr<observatory::TObsrvtry> CreateTelescopeWindow(platform::Services
 // The radio telescope window, on the main window's radio options, clock, log
 // and control panel, sharing the optical telescope's hot list.
 std::unique_ptr<radio::TRadioLab> CreateRadioWindow(platform::Services& services, TEnvironment1& main);
+std::unique_ptr<radio::PulsarWindows> CreatePulsarWindows(platform::Services& services, TEnvironment1& main);
 
 // The photometer on the telescope window's hand-off, linked to the main
 // window's log, exercise identifier and results list; the telescope window
