@@ -11,6 +11,7 @@
 #include "photometry/cli/PhotometerCommand.h"
 #include "photometry/cli/ResultsCommands.h"
 #include "radio/cli/RadioCommands.h"
+#include "reference/cli/ClusterCommand.h"
 #include "platform/Headless.h"
 #include "tool/Registry.h"
 
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
     qnr::photometry::RegisterPhotometerCommand(registry);
     qnr::ccd::RegisterCommands(registry);
     qnr::radio::RegisterCommands(registry);
+    qnr::reference::RegisterClusterCommand(registry);
 
     qnr::platform::HeadlessServices platform;
     qnr::tool::Context context{std::cout, std::cerr, platform.services()};
