@@ -99,12 +99,18 @@ bool QueryClusterStars(platform::Services& services, const app::OptsRec& opts, c
         return false;
     }
     Single faintest = -2.0f;
+    std::vector<FieldObject> listed;
     field.objects.Reset();
     while (const FieldObject* star = field.objects.Next()) {
         if (star->bvAssigned || AngularDistance(*star, request.dec, request.ra) * 60 > request.diameter) continue;
-        list.InsertSorted(*star);
+        listed.push_back(*star);
         faintest = std::max(faintest, star->V);
     }
+    // A rich cluster lists thousands of stars: sorted first (stably, as the
+    // list's own insertion would), each then goes in at the list's end.
+    std::stable_sort(listed.begin(), listed.end(),
+                     [&](const FieldObject& a, const FieldObject& b) { return list.Greater(b, a); });
+    for (const FieldObject& star : listed) list.InsertSorted(star);
     result.faintestV = faintest;
     return true;
 }
