@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "app/Options.h"
 #include "catalogs/SkyCatalogs.h"
 #include "reference/ReferenceFixture.h"
 #include "reference/win/ClstrForms.h"
@@ -59,12 +60,73 @@ class ReferenceWinTest : public QObject {
         return std::make_unique<TReferenceTools>(tree.services, tree.opts, std::move(links));
     }
 
+    // With QNR_SHOT_DIR set, the window's picture for a person to look at.
+    static void Shot(QWidget* w, const char* name) {
+        const QByteArray dir = qgetenv("QNR_SHOT_DIR");
+        if (!dir.isEmpty()) w->grab().save(QString::fromLocal8Bit(dir) + "/" + name + ".png");
+    }
+
 private slots:
+    void bundledClusterListAndReports();
     void clusterToolFromDialogToReportHotListAndSavedList();
     void clusterListAddEditDeleteSaveAndReopen();
     void quasarListsInFourOrders();
     void catalogObjectTestModeEditWrittenAndReadAgain();
 };
+
+// The bundled tree: the cluster list as laid out, M44's report, the quasar list.
+void ReferenceWinTest::bundledClusterListAndReports() {
+    test::FakePlatform fake;
+    test::TempFolder users;
+    fake.identity.program = QNR_PROGRAM_FOLDER "/";
+    fake.identity.userData = users.path();
+    platform::Services services = fake.services();
+    app::OptsObj options(services);
+    options.Create(app::OptionsFileName, app::ProgramVersion);
+    app::OptsRec opts = options.rec;
+    opts.usersFolder = users.path();
+    opts.editMode = true;
+    observatory::HotList hotList(services, opts);
+    hotList.SetCurrentPath(users.path() + "Quenara.HTL");
+    ReferenceLinks links;
+    links.hotList = [&hotList]() -> observatory::HotListEditor* { return &hotList; };
+    links.telescopePointing = [] { return std::optional<std::pair<double, double>>({8.6733, 19.667}); };
+    TReferenceTools tools(services, opts, std::move(links));
+
+    OnModal("ClstrDlgForm1", [&](QWidget* dlg) {
+        auto& dialog = *static_cast<TClstrDlgForm1*>(dlg);
+        QVERIFY(dialog.CoordBox->isEnabled());  // the telescope tracks
+        dialog.SelectCluster1->trigger();
+        TClstrListForm1& list = tools.clusterList();
+        QCOMPARE(list.ListBox1->count(), 9);
+        QVERIFY(list.ListBox1->item(7)->text().startsWith(QStringLiteral("NGC 2632 (M44)           08 40 24.0   +19 40 01      70    M44")));
+        Shot(&list, "clusters-for-study");
+        ReleaseOn(list.ListBox1, 7);
+        list.SelectionData1->trigger();
+        dialog.Instructor->setChecked(true);
+        Type(dlg, "MagEd", "16");
+        Shot(dlg, "cluster-data-parameters");
+        Click(dlg, "OKBtn");
+    });
+    tools.ClusterData();
+    TClstrRptForm1* report = tools.clusterReport();
+    QVERIFY(report && report->isVisible());
+    QVERIFY(report->ListBox1->item(1)->text().contains(QStringLiteral(" Stars to magnitude ")));
+    QVERIFY(report->ListBox1->count() > 200);
+    report->resize(report->width(), 520);
+    Shot(report, "cluster-report-m44");
+
+    OnModal("QSOListDlg", [&](QWidget* dlg) {
+        Type(dlg, "MagLmtEd", "17.5");
+        static_cast<TQSOListDlg*>(dlg)->SortItems[2]->setChecked(true);
+        Shot(dlg, "qso-options");
+        Click(dlg, "OKBtn");
+    });
+    tools.QSOList();
+    QVERIFY(tools.qsoReport() && tools.qsoReport()->ListBox1->count() > 10);
+    tools.qsoReport()->resize(tools.qsoReport()->width(), 420);
+    Shot(tools.qsoReport(), "qso-report-z-descending");
+}
 
 void ReferenceWinTest::clusterToolFromDialogToReportHotListAndSavedList() {
     test::ReferenceTree tree;
@@ -154,6 +216,7 @@ void ReferenceWinTest::clusterListAddEditDeleteSaveAndReopen() {
     OnModal("ClstrPrmForm1", [&](QWidget* dlg) {
         auto* edit = static_cast<TClstrPrmForm1*>(dlg);
         QCOMPARE(edit->DiamEd->text(), QStringLiteral("70"));
+        Shot(dlg, "edit-cluster-parameters");
         Type(dlg, "RAHr", "20");
         Type(dlg, "CmntEd", "moved for the test");
         Click(dlg, "OKBtn");
@@ -243,6 +306,7 @@ void ReferenceWinTest::catalogObjectTestModeEditWrittenAndReadAgain() {
         auto* form = static_cast<TRefInfoForm1*>(dlg);
         QCOMPARE(form->TypeEd->text(), QStringLiteral("Star"));
         QCOMPARE(form->MagEd->text(), QStringLiteral("12.000"));
+        Shot(dlg, "catalog-object");
         QVERIFY(!form->MagEd->isReadOnly());
         QVERIFY(!form->UpdateBtn->isEnabled());
         form->MagEd->clear();
