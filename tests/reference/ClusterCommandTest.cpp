@@ -5,6 +5,9 @@
 #include <cmath>
 #include <sstream>
 
+#include "help/Helplst.h"
+#include "help/Helptxt.h"
+#include "help/TextLists.h"
 #include "reference/cli/ClusterCommand.h"
 #include "support/Fakes.h"
 #include "support/ToolRun.h"
@@ -129,6 +132,31 @@ TEST_F(ClusterCommandTest, M44ShowsItsMainSequenceRealAboveAndModelledBelow) {
     EXPECT_NE(keys.out.find("real = " + std::to_string(real) + "\n"), std::string::npos);
     EXPECT_NE(keys.out.find(" | real\n"), std::string::npos);
     EXPECT_NE(keys.out.find(" | modelled\n"), std::string::npos);
+}
+
+TEST_F(ClusterCommandTest, HelpListNamesEveryTopicAndItsRelatedTopics) {
+    platform::Services services = fake.services();
+    auto list = help::LoadHelpList(QNR_PROGRAM_FOLDER "/RefHlp.LST", services);
+    ASSERT_NE(list, nullptr);
+    int topics = 0;
+    for (int i = 0; i < list->Count(); ++i) {
+        const help::HelpEntry entry = *list->At(i);
+        if (entry.IsHeading() || entry.IsSeparator() || entry.file == "end") continue;
+        ++topics;
+        const auto topic = help::ExtractTopic(
+            help::SplitTextLines(test::ReadAll(std::string(QNR_PROGRAM_FOLDER "/") + entry.file)), entry.text);
+        ASSERT_TRUE(topic.has_value()) << entry.text;
+        ASSERT_GT(topic->size(), 2u) << entry.text;
+        bool related = false;
+        for (const std::string& line : *topic) {
+            if (line.find("RELATED TOPICS") != std::string::npos) {
+                related = true;
+            } else if (related && !line.empty()) {
+                EXPECT_GE(list->FindTopic(line, false, 0), 0) << entry.text << ": related topic " << line;
+            }
+        }
+    }
+    EXPECT_EQ(topics, 7);
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 
 #include "app/Options.h"
 #include "catalogs/SkyCatalogs.h"
+#include "help/win/HelpLstDlg.h"
+#include "help/win/HelpWin.h"
 #include "reference/ReferenceFixture.h"
 #include "reference/win/ClstrForms.h"
 #include "reference/win/QSOForms.h"
@@ -126,6 +128,23 @@ void ReferenceWinTest::bundledClusterListAndReports() {
     QVERIFY(tools.qsoReport() && tools.qsoReport()->ListBox1->count() > 10);
     tools.qsoReport()->resize(tools.qsoReport()->width(), 420);
     Shot(tools.qsoReport(), "qso-report-z-descending");
+
+    // The list window's Help: the tools' topics, one of them in the viewer.
+    help::THelpLstDlg chooser(services);
+    help::THelpWin viewer(services, nullptr, &chooser);
+    tools.SetSharedDialogs(&chooser, &viewer, nullptr);
+    OnModal("HelpLstDlg", [&](QWidget* dlg) {
+        auto* box = dlg->findChild<QListWidget*>(QStringLiteral("HlpLstBox"));
+        QVERIFY(box);
+        const auto found = box->findItems(QStringLiteral("Colour-Magnitude Diagrams"), Qt::MatchContains);
+        QCOMPARE(found.size(), 1);
+        box->setCurrentItem(found[0]);
+        Shot(dlg, "help-topics");
+        dlg->findChild<QAction*>(QStringLiteral("ReadPrintTopic1"))->trigger();
+    });
+    tools.clusterList().Help1->trigger();
+    QVERIFY(viewer.isVisible());
+    Shot(&viewer, "help-colour-magnitude");
 }
 
 void ReferenceWinTest::clusterToolFromDialogToReportHotListAndSavedList() {
