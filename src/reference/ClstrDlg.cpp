@@ -10,9 +10,13 @@ namespace qnr::reference {
 
 namespace {
 
-std::string PadRight(std::string s, std::size_t width) {
-    if (s.size() < width) s.resize(width, ' ');
-    return s;
+std::string PadRight(const std::string& s, std::size_t width) {
+    // Reserved beyond the short-string buffer: the appends that follow stay on the heap.
+    std::string out;
+    out.reserve(std::max<std::size_t>(width, s.size()) + 64);
+    out.append(s);
+    if (out.size() < width) out.append(width - out.size(), ' ');
+    return out;
 }
 
 std::string PadLeft(const std::string& s, std::size_t width, char fill) {
@@ -154,7 +158,7 @@ void ClusterReport::Fill(const ClusterRequest& request) {
     }
     lines.push_back(std::string("Name/ID           Right Ascn. Declination    V") +
                     (instructor ? "     B-V    U-B    Sp     " : ""));
-    lines.push_back(std::string(18, ' ') + "Hr Mn Sec" + std::string(5, ' ') + "\xB0" + "  '  \"");
+    lines.push_back("                  Hr Mn Sec     \xB0  '  \"");
     const int first = static_cast<int>(lines.size());
     for (const FieldObject& s : shown) lines.push_back(ClusterStarLine(s, request.listingType));
     SetReport(std::move(lines), first, static_cast<int>(first + shown.size()) - 1);

@@ -1,5 +1,6 @@
 #include "reference/ClstrLst.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -14,9 +15,13 @@ namespace {
 constexpr std::size_t MaxClusterFile = 8 << 20;
 constexpr const char* FileCaption = "Cluster List File Error!";
 
-std::string PadRight(std::string s, std::size_t width) {
-    if (s.size() < width) s.resize(width, ' ');
-    return s;
+std::string PadRight(const std::string& s, std::size_t width) {
+    // Reserved beyond the short-string buffer: the appends that follow stay on the heap.
+    std::string out;
+    out.reserve(std::max<std::size_t>(width, s.size()) + 64);
+    out.append(s);
+    if (out.size() < width) out.append(width - out.size(), ' ');
+    return out;
 }
 
 std::string PadLeft(const std::string& s, std::size_t width, char fill) {
@@ -190,7 +195,7 @@ std::vector<std::string> ClusterListModel::Lines() const {
         "Right-click to add cluster center to Hot List.",
         "",
         "Name/ID                  Right Ascn. Declination   Diam(') Notes ",
-        std::string(25, ' ') + "Hr Mn Sec" + std::string(5, ' ') + "\xB0" + "  '  \" ",
+        "                         Hr Mn Sec     \xB0  '  \" ",
     };
     if (list_.IsEmpty()) {
         lines.push_back("No Clusters in Current List!");
@@ -317,6 +322,7 @@ bool ClusterListModel::EditSelection(const EntryDialog& dialog) {
     selected_ = IndexOfInserted(model.entry);
     undo_ = ClusterUndo::Edit;
     undoIndex_ = selected_;
+    undoEdited_ = model.entry;
     saved_ = false;
     return true;
 }
@@ -340,7 +346,12 @@ bool ClusterListModel::DeleteSelection() {
 
 bool ClusterListModel::Undo() {
     if (undo_ == ClusterUndo::None) return false;
-    if (undo_ == ClusterUndo::Edit && list_.ItemAt(undoIndex_)) list_.DeleteCurrent();
+    if (undo_ == ClusterUndo::Edit) {
+        // The edited entry by its values: an entry added since may have moved it.
+        const std::vector<ClusterEntry> entries = list_.Entries();
+        const auto at = std::find(entries.begin(), entries.end(), undoEdited_);
+        if (at != entries.end() && list_.ItemAt(static_cast<std::int32_t>(at - entries.begin()))) list_.DeleteCurrent();
+    }
     selected_ = IndexOfInserted(undoEntry_);
     undo_ = ClusterUndo::None;
     return true;

@@ -159,7 +159,8 @@ private:
     int selected_ = -1;
     ClusterUndo undo_ = ClusterUndo::None;
     int undoIndex_ = -1;
-    ClusterEntry undoEntry_;
+    ClusterEntry undoEntry_;   // the entry before the edit or delete
+    ClusterEntry undoEdited_;  // the entry as the edit left it
 };
 
 }  // namespace qnr::reference

@@ -11,9 +11,13 @@ namespace {
 
 constexpr std::size_t MaxQuasarCatalog = 64 << 20;
 
-std::string PadRight(std::string s, std::size_t width) {
-    if (s.size() < width) s.resize(width, ' ');
-    return s;
+std::string PadRight(const std::string& s, std::size_t width) {
+    // Reserved beyond the short-string buffer: the appends that follow stay on the heap.
+    std::string out;
+    out.reserve(std::max<std::size_t>(width, s.size()) + 64);
+    out.append(s);
+    if (out.size() < width) out.append(width - out.size(), ' ');
+    return out;
 }
 
 std::string PadLeft(const std::string& s, std::size_t width, char fill) {
@@ -113,7 +117,7 @@ bool QSOReport::Run(const QSOListRequest& request) {
     lines.push_back("");
     lines.push_back(edit ? "Name/ID           Right Ascn. Declination    Z       V      B-V      U-B   "
                          : "Name/ID           Right Ascn. Declination    V   ");
-    lines.push_back(std::string(18, ' ') + "Hr Mn Sec" + std::string(5, ' ') + "\xB0" + "  '  \"");
+    lines.push_back("                  Hr Mn Sec     \xB0  '  \"");
     const int first = static_cast<int>(lines.size());
     for (const QuasarRecord& q : shown) lines.push_back(QSOLine(q, edit));
     SetReport(std::move(lines), first, static_cast<int>(first + shown.size()) - 1);

@@ -139,9 +139,12 @@ TEST_F(ClusterListTest, EditMovesTheEntryToItsRightAscensionAndUndoPutsItBack) {
     EXPECT_EQ(model.selected(), 1);
     EXPECT_FALSE(model.saved());
     EXPECT_TRUE(model.undoEnabled());
+    // A cluster added in between moves the edited entry; undo still finds it.
+    model.Add(Cluster("NGC 104", 0.4, -72.1, 50));
     ASSERT_TRUE(model.Undo());
-    EXPECT_EQ(ClusterNames(model.Entries()), (std::vector<std::string>{"NGC 2682 (M67)", "NGC 6205 (M13)"}));
-    EXPECT_EQ(model.Entries()[0].notes, "open");
+    EXPECT_EQ(ClusterNames(model.Entries()),
+              (std::vector<std::string>{"NGC 104", "NGC 2682 (M67)", "NGC 6205 (M13)"}));
+    EXPECT_EQ(model.Entries()[1].notes, "open");
     EXPECT_FALSE(model.undoEnabled());
 }
 
