@@ -16,6 +16,8 @@
 #include "catalogs/SkyCatalogs.h"
 #include "help/win/HelpLstDlg.h"
 #include "help/win/HelpWin.h"
+#include "astro/DateTime.h"
+#include "observatory/win/ObsLab.h"
 #include "reference/ReferenceFixture.h"
 #include "reference/win/ClstrForms.h"
 #include "reference/win/QSOForms.h"
@@ -74,6 +76,7 @@ private slots:
     void clusterListAddEditDeleteSaveAndReopen();
     void quasarListsInFourOrders();
     void catalogObjectTestModeEditWrittenAndReadAgain();
+    void clickInTheFieldViewShowsCatalogObject();
 };
 
 // The bundled tree: the cluster list as laid out, M44's report, the quasar list.
@@ -369,6 +372,66 @@ void ReferenceWinTest::catalogObjectTestModeEditWrittenAndReadAgain() {
     SkyCatalogs third(tree.services, tree.opts);
     third.OpenField(FieldKind::Instrument, box, 2452379.0L);
     QCOMPARE(find(third).second.V, 11.5f);
+}
+
+// The telescope window in Edit Mode: a click on a star of the finder view
+// opens "Catalog Object" with its values, greyed.
+void ReferenceWinTest::clickInTheFieldViewShowsCatalogObject() {
+    test::ReferenceTree tree;
+    tree.finderStars(test::RegionWest, {{23.95, 3.5, 6.0f, "00001"}, {23.9, 3.2, 7.0f, "00002"}});
+    tree.finderStars(test::RegionEast, {{0.05, 3.5, 8.0f, "00001"}});
+    app::OptsObj o(tree.services);
+    o.InitIdentification(app::OptionsFileName, app::ProgramVersion);
+    o.SetDefaults();
+    app::OptsRec opts = o.rec;
+    opts.programFolder = tree.opts.programFolder;
+    opts.instrumentCatalogFolder = tree.opts.instrumentCatalogFolder;
+    opts.finderCatalogFolder = tree.opts.finderCatalogFolder;
+    opts.galaxyCatalog = tree.opts.galaxyCatalog;
+    opts.qsoCatalog = tree.opts.qsoCatalog;
+    opts.galaxyImagesFolder = tree.opts.galaxyImagesFolder;
+    opts.galaxyImagesList = tree.opts.galaxyImagesList;
+    opts.usersFolder = tree.opts.usersFolder;
+    opts.observatoryHelpList.clear();
+    opts.editMode = true;
+    opts.testMode = true;
+    tree.fakes.clock.now = 37360.5;
+    SkyCatalogs sky(tree.services, opts);
+    TReferenceTools tools(tree.services, opts, ReferenceLinks{});
+    ObsDateTime clock;
+    observatory::TelescopeWindowLinks links;
+    links.refreshClock = [&] { clock.SetDayNumber(tree.fakes.clock.now); };
+    links.objectIdentified = [&](const observatory::Identified& id, bool finder) {
+        tools.CatalogObject(sky, id, finder);
+    };
+    observatory::TObsrvtry w(tree.services, opts, clock, links);
+    w.SetCatalogs(&sky);
+    w.TakeTelescope(1);
+    w.show();
+    w.mount().SetRightAscension(23.95);
+    w.mount().SetDeclination(3.5);
+    w.RefreshView();
+    QApplication::processEvents();
+    QVERIFY(w.fieldView()->haveField());
+    const FieldObject* second = nullptr;
+    sky.finder.objects.Reset();
+    while (const FieldObject* f = sky.finder.objects.Next())
+        if (f->V == 7.0f) second = f;
+    QVERIFY(second);
+    const QPoint at(static_cast<int>(second->x) - w.fieldView()->cornerX() + 3,
+                    static_cast<int>(second->y) - w.fieldView()->cornerY() - 2);
+    bool shown = false;
+    OnModal("RefInfoForm1", [&](QWidget* dlg) {
+        auto* form = static_cast<TRefInfoForm1*>(dlg);
+        shown = true;
+        QCOMPARE(form->windowTitle(), QStringLiteral("Catalog Object"));
+        QCOMPARE(form->IdEd->text(), QString::fromStdString(second->name));
+        QCOMPARE(form->MagEd->text(), QStringLiteral("7.000"));
+        QVERIFY(!form->B_VEd->isEnabled());  // the finder view
+        Click(dlg, "OkBtn");
+    });
+    QTest::mouseClick(w.findChild<QWidget*>("CRT1"), Qt::LeftButton, {}, at);
+    QVERIFY(shown);
 }
 
 QTEST_MAIN(ReferenceWinTest)
