@@ -98,11 +98,16 @@ bool QSOReport::Run(const QSOListRequest& request) {
     const std::uint8_t sort = request.sort & 3;
     QSOSortedList& list = lists_[sort];
     Single faintest = -2.0f;
+    std::vector<QuasarRecord> listed;
     for (const QuasarRecord& q : DecodeQuasarCatalog(file.bytes)) {
         if (q.V > request.limit) continue;
-        list.InsertSorted(q);
+        listed.push_back(q);
         faintest = std::max(faintest, q.V);
     }
+    // Sorted first, stably as the list's own insertion would, so each goes in at the end.
+    std::stable_sort(listed.begin(), listed.end(),
+                     [&](const QuasarRecord& a, const QuasarRecord& b) { return list.Greater(b, a); });
+    for (const QuasarRecord& q : listed) list.InsertSorted(q);
     sort_ = sort;
     SetCaption("Zarn QSO Data");
     SetReportName("QSO Data");
