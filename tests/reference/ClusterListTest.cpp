@@ -232,5 +232,24 @@ TEST_F(ClusterListTest, MissingFileIsReportedAndCloseOffersToSave) {
     EXPECT_EQ(Saved(tree.opts.usersFolder + "NEW.DAT"), std::vector<std::string>{"New"});
 }
 
+TEST_F(ClusterListTest, SearchHighlightsALineAndPrintGivesEveryLine) {
+    ASSERT_TRUE(model.EnsureLoaded());
+    model.search.Press(help::SearchStart::FromTop, "m13", false);
+    EXPECT_EQ(model.Search(help::SearchStart::FromTop, -1), 8);
+    model.search.Press(help::SearchStart::FromTop, "M99", false);
+    EXPECT_EQ(model.Search(help::SearchStart::FromTop, -1), -1);
+    EXPECT_EQ(tree.fakes.dialogs.messages.back().caption, "String Not Found");
+
+    test::RecordingPrinter printer;
+    tree.services.printer = &printer;
+    ClusterListModel printing(tree.services, tree.opts);
+    ASSERT_TRUE(printing.EnsureLoaded());
+    ASSERT_TRUE(printing.Print());
+    EXPECT_TRUE(printing.printed());
+    const auto texts = printer.texts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Clusters for Study"), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), model.Lines()[8]), texts.end());
+}
+
 }  // namespace
 }  // namespace qnr::reference
