@@ -16,6 +16,7 @@
 #include "app/win/ExerciseDlgs.h"
 #include "app/win/OptionsDlgs.h"
 #include "catalogs/win/OrbRptForm.h"
+#include "reference/win/ReferenceTools.h"
 #include "ccd/win/CCD_Cam.h"
 #include "help/Helplst.h"
 #include "spectroscopy/Nkd_Eye.h"
@@ -544,6 +545,9 @@ std::unique_ptr<observatory::TObsrvtry> CreateTelescopeWindow(platform::Services
         context.helpViewer = main.helpViewer();
         ccd::OpenCCDCamera(*scope, services, main.opts(), context, scope);
         return true;
+    };
+    links.objectIdentified = [&main](const observatory::Identified& id, bool finderView) {
+        if (main.catalogs()) main.referenceTools().CatalogObject(*main.catalogs(), id, finderView);
     };
     auto window = std::make_unique<observatory::TObsrvtry>(services, main.opts(), main.skyClock(), links);
     main.SetTelescopeWindow(window.get());

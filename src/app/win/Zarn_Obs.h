@@ -44,6 +44,7 @@ class NakedEyeSky;
 class TNkdEyeDataForm;
 }  // namespace qnr
 namespace qnr::catalogs { class TOrbRptForm1; }
+namespace qnr::reference { class TReferenceTools; }
 namespace qnr::ui {
 class IndicatorLamp;
 class RockerSwitch;
@@ -116,6 +117,7 @@ public:
     bool AsteroidDataFor(double dayNumber) override;
     // The sky catalogs, made once at start before the windows that read them.
     void SetCatalogs(SkyCatalogs* catalogs) { catalogs_ = catalogs; }
+    SkyCatalogs* catalogs() const { return catalogs_; }
 
     // The shared help dialogs, created once in the start-up order.
     void SetSharedDialogs(help::THelpLstDlg* chooser, help::THelpWin* viewer, help::TGetSrchStrDlg* search);
@@ -124,6 +126,8 @@ public:
     // The observational results every instrument adds to, and its window.
     photometry::ResultsList& results();
     photometry::RsltsListForm1& resultsWindow();
+    // Cluster Data, QSO List and "Catalog Object", made on first use.
+    reference::TReferenceTools& referenceTools();
     bool PreferencesBlockingWindowVisible() override;
 
     // ControlPanelHost
@@ -203,6 +207,7 @@ private:
     std::unique_ptr<photometry::RsltsListForm1> resultsWindow_;
     SkyCatalogs* catalogs_ = nullptr;
     std::unique_ptr<catalogs::TOrbRptForm1> asteroidReport_;
+    std::unique_ptr<reference::TReferenceTools> referenceTools_;
     std::unique_ptr<NakedEyeSky> nakedEye_;
     std::unique_ptr<TNkdEyeDataForm> starData_;
     std::optional<std::size_t> markedStar_;
