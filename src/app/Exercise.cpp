@@ -293,6 +293,16 @@ void Exercise::InitMenus() {
     Set("IDPnl", true, false);
 }
 
+void Exercise::PulsarResultsChanged(bool review, bool save) {
+    Enable("ReviewMeasurements1", review);
+    Enable("SaveMeasurements1", save);
+}
+
+void Exercise::PulsarAnalysisShown(bool shown) {
+    Show("PulsarWin", shown);
+    Enable("AnalyzePulsarData1", !shown);
+}
+
 void Exercise::RefreshHelpMenu() {
     const bool onHelp = !opts_.generalHelp.empty();
     const bool user = !opts_.userHelp.empty();

@@ -210,6 +210,11 @@ public:
     // radio options are then saved with the options.
     void RadioOptionsAccepted() { radioChanged_ = true; }
     bool radioOptionsChanged() const { return radioChanged_; }
+    // The pulsar measurement list can be reviewed or has unsaved lines: the
+    // Pulsar Results items follow the analysis tool's.
+    void PulsarResultsChanged(bool review, bool save);
+    // The analysis window is open: its Window item shows, its Tools item waits.
+    void PulsarAnalysisShown(bool shown);
 
 private:
     void InitMenus();

@@ -10,6 +10,8 @@
 #include "observatory/win/ObsLab.h"
 #include "photometry/win/Photomtr.h"
 #include "radio/win/Zarn_rad.h"
+#include "spectroscopy/win/Spctrmtr.h"
+#include "radio/win/PulsarWindows.h"
 #include "ui/QtServices.h"
 
 namespace {
@@ -26,6 +28,9 @@ struct Windows {
     std::unique_ptr<qnr::help::THelpWin> HelpWin;
     std::unique_ptr<qnr::help::TGetSrchStrDlg> GetSrchStrDlg;
     qnr::photometry::TPhotometer* Photometer = nullptr;  // a child of Obsrvtry
+    qnr::spectroscopy::TSpectrometer* Spectrometer = nullptr;  // a child of Obsrvtry
+    // The receiver, the analysis tool and the pulsar list, before the radio window that opens them.
+    std::unique_ptr<qnr::radio::PulsarWindows> PulsarWindows;
     std::unique_ptr<qnr::radio::TRadioLab> RadioLab;
 };
 
@@ -44,6 +49,10 @@ Windows CreateWindows(qnr::platform::Services& services) {
     // The photometer keeps its sky readings for the whole run; the telescope window owns it.
     w.Photometer = qnr::app::CreatePhotometerWindow(services, *w.Environment1, *w.Obsrvtry);
     w.Photometer->SetSharedDialogs(w.HelpLstDlg.get(), w.HelpWin.get());
+    w.Spectrometer = qnr::app::CreateSpectrometerWindow(services, *w.Environment1, *w.Obsrvtry);
+    w.Spectrometer->SetSharedDialogs(w.HelpLstDlg.get(), w.HelpWin.get());
+    w.PulsarWindows = qnr::app::CreatePulsarWindows(services, *w.Environment1);
+    w.PulsarWindows->SetSharedDialogs(w.HelpLstDlg.get(), w.HelpWin.get());
     w.RadioLab = qnr::app::CreateRadioWindow(services, *w.Environment1);
     w.RadioLab->SetSharedDialogs(w.HelpLstDlg.get(), w.HelpWin.get());
     return w;

@@ -76,6 +76,9 @@ inline constexpr std::uint8_t StarClassAssigned = 1;
 inline constexpr std::uint8_t StarLuminosityAssigned = 2;
 inline constexpr std::uint8_t StarBVAssigned = 4;
 inline constexpr std::uint8_t StarUBAssigned = 8;
+// The spare value of a star whose photometry is simulated (a modelled cluster
+// member): the cluster tools tell it from a catalog star by it.
+inline constexpr std::int16_t SimulatedStarMark = 1;
 
 struct InstrumentStarRecord {
     std::int32_t ra = 0;      // hours x 10^7

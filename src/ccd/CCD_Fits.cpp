@@ -22,11 +22,14 @@ std::string Key(const std::string& key) {
     return k;
 }
 
-std::string Finish(std::string card) {
-    if (card.size() < 30) card.resize(30, ' ');
-    card += " /";
-    card.resize(FitsRecord, ' ');
-    return card;
+// Written into a fresh card: GCC 12 warns falsely about resizing and
+// returning a by-value string.
+std::string Finish(const std::string& card) {
+    std::string out(FitsRecord, ' ');
+    std::copy_n(card.begin(), std::min(card.size(), FitsRecord), out.begin());
+    const std::size_t slash = std::max<std::size_t>(card.size(), 30) + 1;
+    if (slash < FitsRecord) out[slash] = '/';
+    return out;
 }
 
 std::string Upper(std::string s) {

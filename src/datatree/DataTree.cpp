@@ -16,6 +16,7 @@
 #include "catalogs/Star_Cat.h"
 #include "help/TextLists.h"
 #include "observatory/HotList.h"
+#include "reference/ClstrLst.h"
 #include "spectroscopy/Nkd_Eye.h"
 
 namespace qnr::datatree {
@@ -401,6 +402,21 @@ CheckReport CheckTree(const std::string& folderIn, platform::FileSystem& files) 
         CheckTargets(c, opts, sky, hot, messages);
     }
     if (!hot.empty()) CheckAsteroid(c, opts, services, hot);
+    // The cluster list: every cluster is a hot-list target, so its field can be observed.
+    if (auto b = c.Read(opts.clusterList, reference::ClusterRecordSize)) {
+        auto clusters = reference::DecodeClusterList(*b);
+        if (!clusters) c.problem(opts.clusterList + ": " + clusters.error());
+        else {
+            for (const reference::ClusterEntry& e : *clusters) {
+                bool targeted = false;
+                for (const observatory::ObjctDat& t : hot)
+                    targeted = targeted || SeparationDeg(e.ra, e.dec, static_cast<double>(t.ra),
+                                                         static_cast<double>(t.dec)) < 0.5;
+                if (!targeted) c.problem(opts.clusterList + ": " + e.name + " is not at a hot-list target");
+            }
+            c.note("clusters: " + std::to_string(clusters->size()));
+        }
+    }
     for (const std::string& m : messages) report.problems.push_back("message: " + m);
     return report;
 }

@@ -1,5 +1,6 @@
 #include "photometry/ObsResult.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "astro/DateTime.h"
@@ -11,9 +12,14 @@ namespace {
 
 constexpr const char* FilterNames = "UBVRI";
 
-std::string PadRight(std::string s, std::size_t width) {
-    if (s.size() < width) s.append(width - s.size(), ' ');
-    return s;
+// Built into a fresh string: GCC 12 warns falsely about moving a short
+// string's buffer when a padded by-value argument is returned.
+std::string PadRight(const std::string& s, std::size_t width) {
+    std::string out;
+    out.reserve(std::max(width, s.size()));
+    out += s;
+    if (out.size() < width) out.append(width - out.size(), ' ');
+    return out;
 }
 
 std::string PadLeft(std::string s, std::size_t width) {

@@ -26,6 +26,8 @@ public:
     virtual bool open(int sampleRate) = 0;
     virtual void write(std::vector<std::uint8_t> buffer, std::function<void()> onDone) = 0;
     virtual void close() = 0;
+    // 0 (silent) to 1 (full); a sink without a volume control ignores it.
+    virtual void setVolume(double) {}
 };
 
 }  // namespace qnr::platform

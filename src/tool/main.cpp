@@ -12,6 +12,8 @@
 #include "photometry/cli/PhotometerCommand.h"
 #include "photometry/cli/ResultsCommands.h"
 #include "radio/cli/RadioCommands.h"
+#include "spectroscopy/cli/SpectrumCommand.h"
+#include "reference/cli/ClusterCommand.h"
 #include "platform/Headless.h"
 #include "tool/Registry.h"
 
@@ -28,6 +30,8 @@ int main(int argc, char** argv) {
     qnr::ccd::RegisterCommands(registry);
     qnr::radio::RegisterCommands(registry);
     qnr::help::RegisterCommands(registry);
+    qnr::spectroscopy::RegisterSpectrumCommand(registry);
+    qnr::reference::RegisterClusterCommand(registry);
 
     qnr::platform::HeadlessServices platform;
     qnr::tool::Context context{std::cout, std::cerr, platform.services()};

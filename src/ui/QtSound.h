@@ -40,41 +40,52 @@ private:
     unsigned generation_ = 0;
 };
 
+class PcmQueueDevice;
+
+// The pulsar sound's buffers are served to QAudioSink in pull mode: the
+// device reads from a queue of the written buffers. A device that refuses
+// 8-bit mono at the rate gets its preferred format, resampled. The notices
+// come on the user-interface thread once the device has played past each
+// buffer; without a device once its playing time has passed.
 class QtPcmSink final : public platform::PcmSink {
 public:
     QtPcmSink();
     ~QtPcmSink() override;
 
     bool open(int sampleRate) override;
-    // Each buffer's notice comes once the device has played it; without a
-    // device once its playing time has passed, so a caller that refills on
-    // the notice keeps real-time pace either way.
     void write(std::vector<std::uint8_t> buffer, std::function<void()> onDone) override;
     void close() override;
+    void setVolume(double volume) override;
 
     bool silent() const { return silent_; }
+    bool resampling() const { return resampling_; }
+    // The source samples queued but not yet played: the sound's margin.
+    std::int64_t queuedAhead() const;
+    // Underruns seen since open (the device found the queue empty while buffers were due).
+    int underruns() const;
 
 private:
     struct Pending {
-        std::vector<std::uint8_t> bytes;
-        std::size_t written = 0;
-        std::uint64_t endOffset = 0;  // stream position after the buffer
+        std::uint64_t endOffset = 0;  // source samples after the buffer
         std::function<void()> onDone;
     };
     void pump();
+    std::uint64_t played() const;
 
     QObject context_;
     QTimer pumpTimer_;
     std::unique_ptr<QAudioSink> sink_;
-    QIODevice* device_ = nullptr;
+    std::unique_ptr<PcmQueueDevice> queue_;
     QAudioFormat format_;
     std::deque<Pending> pending_;
-    std::uint64_t queuedBytes_ = 0;
+    std::uint64_t queuedSamples_ = 0;
     std::uint64_t silentPlayed_ = 0;  // what a silent device has "played"
     QElapsedTimer silentClock_;
     int sampleRate_ = 0;
     bool open_ = false;
     bool silent_ = true;
+    bool resampling_ = false;
+    double volume_ = 1.0;
 };
 
 }  // namespace qnr::ui

@@ -288,5 +288,45 @@ TEST(ClusterModel, MembersFollowKingsProfileWithinTheTidalRadius) {
     EXPECT_EQ(KingDensity(c.tidalArcmin, c.coreArcmin, c.tidalArcmin), 0);
 }
 
+// An old open cluster drawn whole (no real stars above it): M67's numbers.
+TEST(OpenClusterModel, MainSequenceTurnOffSubgiantsAndGiantsOfAnOldCluster) {
+    OpenClusterDesign c;
+    c.name = "M67-like";
+    c.ra = 8.855;
+    c.dec = 11.8;
+    c.distanceModulusV = 9.72;
+    c.ebv = 0.04;
+    c.coreArcmin = 5;
+    c.tidalArcmin = 40;
+    c.turnoffMV = 3.6;
+    c.mainSequence = 1200;
+    c.giants = 45;
+    const auto stars = DrawOpenClusterMembers(c, -5, 20, 3);
+    ASSERT_EQ(stars.size(), DrawOpenClusterMembers(c, -5, 20, 3).size());
+    // The bluest point of the main sequence near V 13.3, B-V 0.55; dwarfs
+    // redden as they fade; giants (B-V over 0.95, brighter than V 12.5) and a
+    // red clump near V 10.5.
+    double blueAtTurnOff = 9, bvAt16 = 0, bvAt19 = 0;
+    int at16 = 0, at19 = 0, giants = 0, clump = 0;
+    for (const auto& s : stars) {
+        EXPECT_LE(s.V, 20.0);
+        if (s.V > 13.0 && s.V < 13.6) blueAtTurnOff = std::min(blueAtTurnOff, s.BV);
+        if (std::fabs(s.V - 16) < 0.25) bvAt16 += s.BV, ++at16;
+        if (std::fabs(s.V - 19) < 0.25) bvAt19 += s.BV, ++at19;
+        if (s.V < 12.5 && s.BV > 0.95) ++giants;
+        if (std::fabs(s.V - 10.52) < 0.3 && std::fabs(s.BV - 1.09) < 0.08) ++clump;
+    }
+    EXPECT_NEAR(blueAtTurnOff, 0.53, 0.05);
+    ASSERT_GT(at16, 10);
+    ASSERT_GT(at19, 10);
+    EXPECT_NEAR(bvAt16 / at16, ZeroAgeBV(16 - 9.72) + 0.04, 0.05);
+    EXPECT_GT(bvAt19 / at19, bvAt16 / at16 + 0.3);
+    EXPECT_NEAR(giants, 45 + 15, 20);
+    EXPECT_GT(clump, 5);
+
+    // With the real stars standing for the bright members only the faint ones are drawn.
+    for (const auto& s : DrawOpenClusterMembers(c, 10.5, 20, 3)) EXPECT_GT(s.V, 10.5);
+}
+
 }  // namespace
 }  // namespace qnr::datagen

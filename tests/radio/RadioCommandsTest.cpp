@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <sstream>
@@ -100,6 +101,40 @@ TEST_F(RadioCommandsTest, PulsarRefusesBadWordsAndUnknownNames) {
         EXPECT_EQ(run.code, r.code) << r.argv.back() << ": " << run.err;
         EXPECT_FALSE(run.err.empty());
     }
+}
+
+TEST_F(RadioCommandsTest, ReceiverWritesTheRecordedSamplesAsCsv) {
+    const std::string csv = userData.file("crab.csv");
+    const std::vector<std::string> argv = {"receiver", "--pulsar", "B0531+21", "--mhz", "600", "--seconds", "3",
+                                           "--seed", "5", "--csv", csv};
+    const test::ToolRun run = Run(argv);
+    ASSERT_EQ(run.code, 0) << run.err;
+    auto k = Keys(run.out);
+    EXPECT_EQ(k["pulsar"], "J0534+2200");
+    EXPECT_EQ(k["sweep_s"], "1");  // 1600 points of 2.5 ms cover 3 s
+    EXPECT_EQ(k["dt_s"], "0.0025");
+    EXPECT_EQ(k["rows"], "1200");
+    EXPECT_EQ(k["aperture_m"], "100");
+    const auto bytes = test::ReadAll(csv);
+    const std::string text(bytes.begin(), bytes.end());
+    EXPECT_EQ(text.substr(0, text.find('\n')), "time_s,intensity");
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1201);
+    EXPECT_NE(text.find("\n0.00250,"), std::string::npos);
+    // The same seed gives the same file.
+    ASSERT_EQ(Run(argv).code, 0);
+    EXPECT_EQ(test::ReadAll(csv), bytes);
+
+    const struct {
+        std::vector<std::string> argv;
+        int code;
+    } rows[] = {
+        {{"receiver", "--pulsar", "B0531+21", "--mhz", "300", "--seconds", "3", "--csv", csv}, 2},
+        {{"receiver", "--pulsar", "B0531+21", "--mhz", "600", "--seconds", "100", "--csv", csv}, 2},
+        {{"receiver", "--pulsar", "B0531+21", "--mhz", "600", "--seconds", "3"}, 2},
+        {{"receiver", "--pulsar", "B0329+54", "--mhz", "600", "--seconds", "3", "--csv", csv}, 1},
+        {{"receiver", "--pulsar", "B0531+21", "--mhz", "600", "--seconds", "3", "--csv", "/nonexistent/x.csv"}, 1},
+    };
+    for (const auto& r : rows) EXPECT_EQ(Run(r.argv).code, r.code) << r.argv[4] << " " << r.argv[6];
 }
 
 TEST_F(RadioCommandsTest, OptionsShowRadioListsTheFileLikeTheMainOne) {

@@ -130,4 +130,36 @@ TEST_F(BundledTreeTest, FieldOutsideTheExerciseRegionsIsRefused) {
     EXPECT_FALSE(fs::exists(dir_ / "x.fit"));
 }
 
+// The instructor's expected arrival times: the same start and seed at two
+// frequencies, the lower one's pulse later by the dispersion delay.
+TEST_F(BundledTreeTest, ReceiverSamplesShowTheDispersionDelayBetweenFrequencies) {
+    auto firstPeak = [this](const std::string& file, double period) {
+        std::istringstream in(Slurp(file));
+        std::string line;
+        std::getline(in, line);
+        EXPECT_EQ(line, "time_s,intensity");
+        double bestTime = -1, best = -1;
+        while (std::getline(in, line)) {
+            const double t = std::stod(line.substr(0, line.find(',')));
+            const double v = std::stod(line.substr(line.find(',') + 1));
+            if (t < period && v > best) {
+                best = v;
+                bestTime = t;
+            }
+        }
+        return bestTime;
+    };
+    for (const char* mhz : {"1400", "400"}) {
+        const ToolResult run = Qnrtool(std::string("receiver --pulsar B0329+54 --mhz ") + mhz +
+                                       " --seconds 4 --seed 9 --csv r" + mhz + ".csv");
+        ASSERT_EQ(run.code, 0) << run.out;
+        EXPECT_EQ(Value(run.out, "rows"), 1600) << run.out;
+    }
+    const double period = 0.7145, dt = 0.0025;
+    const double delay = 4150 * 26.764 * (1 / (400.0 * 400.0) - 1 / (1400.0 * 1400.0));
+    double seen = firstPeak("r400.csv", period) - firstPeak("r1400.csv", period);
+    if (seen < 0) seen += period;
+    EXPECT_NEAR(seen, delay, 2.5 * dt);
+}
+
 }  // namespace

@@ -16,16 +16,19 @@
 #include "app/win/ExerciseDlgs.h"
 #include "app/win/OptionsDlgs.h"
 #include "catalogs/win/OrbRptForm.h"
+#include "reference/win/ReferenceTools.h"
 #include "ccd/win/CCD_Cam.h"
 #include "help/Helplst.h"
 #include "spectroscopy/Nkd_Eye.h"
 #include "spectroscopy/win/NkdEyeDataForm.h"
 #include "photometry/RsltsList.h"
 #include "photometry/win/Photomtr.h"
+#include "spectroscopy/win/Spctrmtr.h"
 #include "photometry/win/RsltsListForm.h"
 #include "observatory/win/HotListForm.h"
 #include "observatory/win/ObsLab.h"
 #include "radio/win/Zarn_rad.h"
+#include "radio/win/PulsarWindows.h"
 #include "ui/Latin1.h"
 #include "ui/panel/IndicatorLamp.h"
 #include "ui/panel/RockerSwitch.h"
@@ -526,7 +529,13 @@ std::unique_ptr<observatory::TObsrvtry> CreateTelescopeWindow(platform::Services
             photometer->OpenFor();
             return true;
         }
-        if (instrument != 0) return false;  // the spectrometer comes later
+        if (instrument == 2) {
+            spectroscopy::TSpectrometer* spectrometer = main.spectrometerWindow();
+            if (!spectrometer) return false;
+            spectrometer->OpenFor();
+            return true;
+        }
+        if (instrument != 0) return false;
         ccd::CameraContext context;
         context.log = main.exercise().log();
         context.observers = main.exercise().loginRecord().names;
@@ -536,6 +545,9 @@ std::unique_ptr<observatory::TObsrvtry> CreateTelescopeWindow(platform::Services
         context.helpViewer = main.helpViewer();
         ccd::OpenCCDCamera(*scope, services, main.opts(), context, scope);
         return true;
+    };
+    links.objectIdentified = [&main](const observatory::Identified& id, bool finderView) {
+        if (main.catalogs()) main.referenceTools().CatalogObject(*main.catalogs(), id, finderView);
     };
     auto window = std::make_unique<observatory::TObsrvtry>(services, main.opts(), main.skyClock(), links);
     main.SetTelescopeWindow(window.get());
@@ -557,6 +569,20 @@ photometry::TPhotometer* CreatePhotometerWindow(platform::Services& services, TE
     window->setWindowFlag(Qt::Window);
     scope.SetPhotometerAcceptance(&window->photometer());
     main.SetPhotometerWindow(window);
+    return window;
+}
+
+spectroscopy::TSpectrometer* CreateSpectrometerWindow(platform::Services& services, TEnvironment1& main,
+                                                      observatory::TObsrvtry& scope) {
+    spectroscopy::SpectrometerLinks links;
+    links.logComponent = [&main](const std::string& text) {
+        if (LogFileObj* log = main.exercise().log()) log->WriteComponent(text);
+    };
+    links.exerciseId = [&main] { return main.exercise().objectId(); };
+    auto* window = new spectroscopy::TSpectrometer(services, main.opts(), scope, std::move(links), &scope);
+    window->setWindowFlag(Qt::Window);
+    scope.SetSpectrometerAcceptance(&window->spectrometer());
+    main.SetSpectrometerWindow(window);
     return window;
 }
 
@@ -586,10 +612,73 @@ std::unique_ptr<radio::TRadioLab> CreateRadioWindow(platform::Services& services
         return main.telescopeWindow() ? &main.telescopeWindow()->hotListForm() : nullptr;
     };
     links.about = [&main](const std::string& version) { main.RunAboutBox(version); };
+    links.openReceiver = [&main] {
+        if (main.pulsarWindows()) main.pulsarWindows()->OpenReceiver();
+    };
+    links.attachmentChanged = [&main](const radio::PulsarRecord* record, Extended distance) {
+        if (main.pulsarWindows()) main.pulsarWindows()->AttachmentChanged(record, distance);
+    };
+    links.showPulsarList = [&main] {
+        if (main.pulsarWindows()) main.pulsarWindows()->ShowPulsarList();
+    };
+    links.saveRecordedData = [&main] {
+        if (main.pulsarWindows()) main.pulsarWindows()->SaveRecordedData();
+    };
     auto window = std::make_unique<radio::TRadioLab>(services, main.exercise().radioOpts(), main.opts(),
                                                      main.skyClock(), links);
     main.SetRadioWindow(window.get());
+    if (main.pulsarWindows()) main.pulsarWindows()->SetRadioWindow(window.get());
     return window;
+}
+
+std::unique_ptr<radio::PulsarWindows> CreatePulsarWindows(platform::Services& services, TEnvironment1& main) {
+    radio::PulsarWindowLinks links;
+    links.julianDate = [&main] {
+        main.RefreshSkyClock();
+        return main.skyClock().JulianDate();
+    };
+    links.exerciseId = [&main] {
+        return main.exercise().objectId().empty() ? std::string("UNKNOWN") : main.exercise().objectId();
+    };
+    links.runSpreadsheet = [&main] { main.exercise().Spreadsheet(); };
+    links.focusMain = [&main] {
+        main.raise();
+        main.activateWindow();
+    };
+    links.programFolder = [&main] { return main.opts().programFolder; };
+    links.userFolder = [&main] { return main.opts().usersFolder; };
+    links.table = [&main] { return main.exercise().loginRecord().table; };
+    links.students = [&main] {
+        const auto& names = main.exercise().loginRecord().names;
+        return std::vector<std::string>(names.begin(), names.end());
+    };
+    links.loginFolder = [&main] { return main.exercise().loginRecord().userFolder; };
+    links.analysisVisible = [&main](bool shown) {
+        main.exercise().PulsarAnalysisShown(shown);
+        main.MenusChanged();
+    };
+    links.resultsChanged = [&main](bool review, bool save) {
+        main.exercise().PulsarResultsChanged(review, save);
+        main.MenusChanged();
+    };
+    auto windows = std::make_unique<radio::PulsarWindows>(services, main.exercise().radioOpts(), links, true);
+    main.SetPulsarWindows(windows.get());
+    return windows;
+}
+
+void TEnvironment1::SetPulsarWindows(radio::PulsarWindows* windows) {
+    pulsarWindows_ = windows;
+    auto on = [this](const char* name, void (radio::PulsarWindows::*command)()) {
+        if (auto* action = findChild<QAction*>(QString::fromLatin1(name)))
+            connect(action, &QAction::triggered, this, [this, command] {
+                if (pulsarWindows_) (pulsarWindows_->*command)();
+            });
+    };
+    on("AnalyzePulsarData1", &radio::PulsarWindows::ShowAnalysis);
+    on("PulsarWin", &radio::PulsarWindows::ShowAnalysis);
+    on("ReviewMeasurements1", &radio::PulsarWindows::ReviewMeasurements);
+    on("SaveMeasurements1", &radio::PulsarWindows::SaveMeasurements);
+    on("ClearMeasurementList1", &radio::PulsarWindows::ClearMeasurements);
 }
 
 void TEnvironment1::RefreshSkyClock() { skyClock_ = exercise_.ObservationNow(); }

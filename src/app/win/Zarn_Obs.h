@@ -25,6 +25,7 @@ class QPushButton;
 
 namespace qnr::observatory { class TObsrvtry; }
 namespace qnr::radio { class TRadioLab; }
+namespace qnr::radio { class PulsarWindows; }
 namespace qnr::help {
 class HelpList;
 class THelpLstDlg;
@@ -36,12 +37,14 @@ class ResultsList;
 class RsltsListForm1;
 class TPhotometer;
 }  // namespace qnr::photometry
+namespace qnr::spectroscopy { class TSpectrometer; }
 namespace qnr {
 class SkyCatalogs;
 class NakedEyeSky;
 class TNkdEyeDataForm;
 }  // namespace qnr
 namespace qnr::catalogs { class TOrbRptForm1; }
+namespace qnr::reference { class TReferenceTools; }
 namespace qnr::ui {
 class IndicatorLamp;
 class RockerSwitch;
@@ -72,9 +75,14 @@ public:
     // The photometer, created once after the telescope window (whose child it is).
     void SetPhotometerWindow(photometry::TPhotometer* window) { photometer_ = window; }
     photometry::TPhotometer* photometerWindow() const { return photometer_; }
+    void SetSpectrometerWindow(spectroscopy::TSpectrometer* window) { spectrometer_ = window; }
+    spectroscopy::TSpectrometer* spectrometerWindow() const { return spectrometer_; }
     // The radio telescope window, created after the telescope window.
     void SetRadioWindow(radio::TRadioLab* window) { radioWindow_ = window; }
     radio::TRadioLab* radioWindow() const { return radioWindow_; }
+    // The receiver, the analysis tool and the pulsar list, made before the radio window.
+    void SetPulsarWindows(radio::PulsarWindows* windows);
+    radio::PulsarWindows* pulsarWindows() const { return pulsarWindows_; }
     // The sky clock the telescope window reads: the observation clock, refreshed.
     ObsDateTime& skyClock() { return skyClock_; }
     void RefreshSkyClock();
@@ -109,6 +117,7 @@ public:
     bool AsteroidDataFor(double dayNumber) override;
     // The sky catalogs, made once at start before the windows that read them.
     void SetCatalogs(SkyCatalogs* catalogs) { catalogs_ = catalogs; }
+    SkyCatalogs* catalogs() const { return catalogs_; }
 
     // The shared help dialogs, created once in the start-up order.
     void SetSharedDialogs(help::THelpLstDlg* chooser, help::THelpWin* viewer, help::TGetSrchStrDlg* search);
@@ -117,6 +126,8 @@ public:
     // The observational results every instrument adds to, and its window.
     photometry::ResultsList& results();
     photometry::RsltsListForm1& resultsWindow();
+    // Cluster Data, QSO List and "Catalog Object", made on first use.
+    reference::TReferenceTools& referenceTools();
     bool PreferencesBlockingWindowVisible() override;
 
     // ControlPanelHost
@@ -177,7 +188,9 @@ private:
     ControlPanel panel_;
     observatory::TObsrvtry* telescope_ = nullptr;
     photometry::TPhotometer* photometer_ = nullptr;
+    spectroscopy::TSpectrometer* spectrometer_ = nullptr;
     radio::TRadioLab* radioWindow_ = nullptr;
+    radio::PulsarWindows* pulsarWindows_ = nullptr;
     QImage radioPicture_;
     bool radioPictureLoaded_ = false;
     ObsDateTime skyClock_;
@@ -194,6 +207,7 @@ private:
     std::unique_ptr<photometry::RsltsListForm1> resultsWindow_;
     SkyCatalogs* catalogs_ = nullptr;
     std::unique_ptr<catalogs::TOrbRptForm1> asteroidReport_;
+    std::unique_ptr<reference::TReferenceTools> referenceTools_;
     std::unique_ptr<NakedEyeSky> nakedEye_;
     std::unique_ptr<TNkdEyeDataForm> starData_;
     std::optional<std::size_t> markedStar_;
@@ -206,11 +220,16 @@ std::unique_ptr<observatory::TObsrvtry> CreateTelescopeWindow(platform::Services
 // The radio telescope window, on the main window's radio options, clock, log
 // and control panel, sharing the optical telescope's hot list.
 std::unique_ptr<radio::TRadioLab> CreateRadioWindow(platform::Services& services, TEnvironment1& main);
+std::unique_ptr<radio::PulsarWindows> CreatePulsarWindows(platform::Services& services, TEnvironment1& main);
 
 // The photometer on the telescope window's hand-off, linked to the main
 // window's log, exercise identifier and results list; the telescope window
 // owns it.
 photometry::TPhotometer* CreatePhotometerWindow(platform::Services& services, TEnvironment1& main,
                                                 observatory::TObsrvtry& scope);
+// The spectrometer on the telescope window's hand-off, linked to the main
+// window's log and exercise identifier; the telescope window owns it.
+spectroscopy::TSpectrometer* CreateSpectrometerWindow(platform::Services& services, TEnvironment1& main,
+                                                      observatory::TObsrvtry& scope);
 
 }  // namespace qnr::app

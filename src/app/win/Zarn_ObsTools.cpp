@@ -15,6 +15,7 @@
 #include "spectroscopy/win/NkdEyeDataForm.h"
 #include "photometry/RsltsList.h"
 #include "photometry/win/RsltsListForm.h"
+#include "reference/win/ReferenceTools.h"
 
 namespace qnr::app {
 
@@ -73,6 +74,25 @@ photometry::RsltsListForm1& TEnvironment1::resultsWindow() {
 bool TEnvironment1::AsteroidDataFor(double dayNumber) {
     // The list of observable asteroids is rebuilt for every new date.
     return catalogs_ && catalogs_->SetObservationDate(dayNumber);
+}
+
+reference::TReferenceTools& TEnvironment1::referenceTools() {
+    if (!referenceTools_) {
+        reference::ReferenceLinks links;
+        links.hotList = [this]() -> observatory::HotListEditor* { return telescope_ ? &telescope_->hotList() : nullptr; };
+        links.telescopePointing = [this]() -> std::optional<std::pair<double, double>> {
+            if (!telescope_ || !telescope_->hasPointing() || !telescope_->mount().tracking()) return std::nullopt;
+            return std::pair<double, double>(static_cast<double>(telescope_->mount().rightAscension()),
+                                             static_cast<double>(telescope_->mount().declination()));
+        };
+        links.printIdentity = [this] {
+            const LoginRecord& login = exercise_.loginRecord();
+            return help::PrintIdentity{login.names, login.table};
+        };
+        referenceTools_ = std::make_unique<reference::TReferenceTools>(services_, opts(), std::move(links), this);
+        referenceTools_->SetSharedDialogs(helpChooser_, helpViewer_, search_);
+    }
+    return *referenceTools_;
 }
 
 void TEnvironment1::ComputeDomeSky() {
@@ -146,6 +166,10 @@ void TEnvironment1::ConnectResultsMenu() {
             }
             asteroidReport_->ShowList(*catalogs_->asteroids());
         });
+    if (auto* a = findChild<QAction*>(QStringLiteral("ClusterData1")))
+        connect(a, &QAction::triggered, this, [this] { referenceTools().ClusterData(); });
+    if (auto* a = findChild<QAction*>(QStringLiteral("QSOList1")))
+        connect(a, &QAction::triggered, this, [this] { referenceTools().QSOList(); });
     if (auto* a = findChild<QAction*>(QStringLiteral("DisplayPrintSave1")))
         connect(a, &QAction::triggered, this, [this] { resultsWindow().ShowAll(); });
     if (auto* a = findChild<QAction*>(QStringLiteral("LoadSavedData1")))

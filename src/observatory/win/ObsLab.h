@@ -113,6 +113,8 @@ public:
     // The photometer's aperture share, which picks the object at the centre
     // while the camera or the photometer is selected (null: the nearest object).
     void SetPhotometerAcceptance(InstrumentAcceptance* acceptance) { photometerAcceptance_ = acceptance; }
+    // The spectrometer's slit acceptance, which picks it while the spectrometer is selected.
+    void SetSpectrometerAcceptance(InstrumentAcceptance* acceptance) { spectrometerAcceptance_ = acceptance; }
 
     // The field view. The catalogs are created once at start, before the windows.
     void SetCatalogs(SkyCatalogs* catalogs);
@@ -212,6 +214,7 @@ private:
 
     SkyCatalogs* catalogs_ = nullptr;
     InstrumentAcceptance* photometerAcceptance_ = nullptr;
+    InstrumentAcceptance* spectrometerAcceptance_ = nullptr;
     std::unique_ptr<FieldView> fieldView_;
     bool noticesQueued_ = false;
     int pressButton_ = 0, pressX_ = 0, pressY_ = 0;

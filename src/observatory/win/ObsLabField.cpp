@@ -320,6 +320,8 @@ std::optional<FieldObject> TObsrvtry::CurrentObject() {
     const ViewRequest request = CurrentRequest();
     // The camera and the photometer choose by the aperture's share.
     InstrumentAcceptance* acceptance = request.instrument <= InstrumentPhotometer ? photometerAcceptance_ : nullptr;
+    // The spectrometer chooses by its slit.
+    if (request.instrument == InstrumentSpectrometer) acceptance = spectrometerAcceptance_;
     return fieldView_->CurrentObject(request, acceptance);
 }
 int TObsrvtry::CentreBrightness() { return fieldView_ ? fieldView_->CentreBrightness() : 0; }

@@ -1,6 +1,7 @@
 #include "radio/cli/RadioCommands.h"
 
 #include <algorithm>
+#include <cmath>
 #include <ostream>
 
 #include "app/APIUtils.h"
@@ -9,6 +10,8 @@
 #include "astro/StringUt.h"
 #include "radio/Pulsars.h"
 #include "radio/RadiOpts.h"
+#include "radio/Receiver.h"
+#include "astro/Random.h"
 #include "tool/CommandArgs.h"
 #include "tool/Registry.h"
 
@@ -136,6 +139,112 @@ int Pulsar(tool::Arguments& args, tool::Context& ctx) {
     return tool::ExitOk;
 }
 
+// A clock whose tick moves one receiver timer interval a reading.
+class SteppingClock final : public platform::Clock {
+public:
+    double localDayNumber() override { return 0; }
+    std::uint32_t tickMs() override { return tick_ += Receiver::TickMs; }
+    std::uint64_t performanceCounter() override { return 0; }
+    platform::TimeZoneInfo timeZone() override { return {}; }
+
+private:
+    std::uint32_t tick_ = 0;
+};
+
+// The sweep time whose 1600 recorded points cover the seconds most finely.
+Extended SweepFor(Extended seconds) {
+    Extended h = 0.5L;
+    while (h < 16 && h * RcvrDataObj::Capacity / Receiver::Points < seconds) h *= 2;
+    return h;
+}
+
+int ReceiverCmd(tool::Arguments& args, tool::Context& ctx) {
+    tool::Reader in(args, ctx, "receiver");
+    auto name = in.text("--pulsar", true);
+    auto mhz = in.number("--mhz", true, 400, 1400);
+    auto seconds = in.number("--seconds", true, 0.01, 64);
+    auto seed = in.number("--seed", false, 0, 4294967295.0);
+    auto apertureFactor = in.number("--aperture-factor", false, 1e-4, 1e4);
+    auto csv = in.text("--csv", true);
+    auto catalogOption = in.text("--catalog", false);
+    auto date = in.text("--date", false);
+    if (in.failed() || !in.ok()) return tool::ExitUsage;
+    Extended jd = ExerciseStartJd;
+    if (date) {
+        int y = 0, m = 0, d = 0;
+        if (!tool::ParseDate(*date, y, m, d)) {
+            in.fail("--date needs a valid date YYYY-MM-DD, got \"" + *date + "\"");
+            return tool::ExitUsage;
+        }
+        jd = static_cast<Extended>(EncodeDate(y, m, d)) + JulianDateOfDayZero;
+    }
+    auto& files = *ctx.services.files;
+    const std::string path = catalogOption
+                                 ? tool::AbsolutePath(*catalogOption, files)
+                                 : platform::WithTrailingSlash(ctx.services.identity->programFolder()) +
+                                       DefaultRadioOptions(false).pulsarFile;
+    PlsrList catalog;
+    if (!catalog.Load(files, path)) {
+        ctx.err << "qnrtool: cannot read the pulsar catalog " << path << "\n";
+        return tool::ExitFailure;
+    }
+    const PulsarRecord* p = catalog.Find(*name);
+    if (!p) {
+        ctx.err << "qnrtool: no pulsar " << *name << " in " << path << "\n";
+        return tool::ExitFailure;
+    }
+
+    RadioOptsRec radio = DefaultRadioOptions(false);
+    radio.soundFeatures = false;
+    // The aperture factor is (aperture / 100 m)^2; the aperture is whole metres.
+    const Extended factor = apertureFactor ? *apertureFactor : 1;
+    radio.aperture = std::max(1, static_cast<int>(std::nearbyint(100 * std::sqrt(factor))));
+    SteppingClock clock;
+    platform::Services services = ctx.services;
+    services.clock = &clock;
+    RcvrDataObj data;
+    ReceiverLinks links;
+    links.julianDate = [jd] { return jd; };
+    links.exerciseId = [] { return std::string("UNKNOWN"); };
+    Receiver rx(services, radio, data, nullptr, false, links, false);
+    const auto seedValue = static_cast<std::uint32_t>(seed ? *seed : 1);
+    const Extended sweep = SweepFor(*seconds);
+    while (rx.master().sweep > sweep) rx.SweepDown();
+    while (rx.master().sweep < sweep) rx.SweepUp();
+    rx.master().freq = std::nearbyint(*mhz * 100) / 100;
+    rx.SetAttachment(p, 0);
+    rx.RecordClick();
+    // Before the start: the pulse train is drawn from the generator too.
+    RandomGenerator::global().setSeed(seedValue);
+    rx.ModeClick();
+    const Extended dt = data.dt;
+    const int rows = std::min(RcvrDataObj::Capacity, std::max(1, static_cast<int>(std::nearbyint(*seconds / dt))));
+    for (int guard = 0; data.Count() < rows && guard < 100000; ++guard) rx.Tick();
+
+    std::string text = "time_s,intensity\n";
+    for (int r = 0; r < rows; ++r)
+        text += FixedStr(r * dt, 5) + "," + FixedStr(data.rows[static_cast<std::size_t>(r)][0], 3) + "\n";
+    const std::string out = tool::AbsolutePath(*csv, files);
+    if (const int code = files.writeFileAtomic(out, platform::Bytes(text.begin(), text.end())); code != 0) {
+        ctx.err << "qnrtool: cannot write " << out << ": " << IOErrorText(code) << "\n";
+        return tool::ExitFailure;
+    }
+    Text(ctx.out, "pulsar", JName(*p));
+    tool::Line(ctx.out, "mhz", rx.master().freq);
+    tool::Line(ctx.out, "date_jd", jd);
+    Text(ctx.out, "seed", std::to_string(seedValue));
+    tool::Line(ctx.out, "sweep_s", sweep);
+    tool::Line(ctx.out, "dt_s", dt);
+    Text(ctx.out, "rows", std::to_string(rows));
+    Text(ctx.out, "aperture_m", std::to_string(radio.aperture));
+    tool::Line(ctx.out, "period_s", rx.train().period());
+    Text(ctx.out, "dm", tool::ShortestSingle(p->dm));
+    tool::Line(ctx.out, "dispersion_advance_s", rx.train().DispersionAdvance(rx.master().freq));
+    tool::Line(ctx.out, "start_jd_minus_2400000", data.start);
+    Text(ctx.out, "csv", out);
+    return tool::ExitOk;
+}
+
 }  // namespace
 
 int ShowRadioOptions(tool::Arguments& args, tool::Context& ctx) {
@@ -177,6 +286,19 @@ void RegisterCommands(tool::Registry& registry) {
                   "a catalog pulsar's values, its period at the date, its distance and a dispersion delay "
                   "(no NAME: the catalog's names)",
                   Pulsar});
+    registry.add({"receiver", "",
+                  "--pulsar NAME --mhz F --seconds S --csv FILE [--seed N] [--aperture-factor A] [--date YYYY-MM-DD] "
+                  "[--catalog FILE]",
+                  "the samples the receiver records pointing at a pulsar, as CSV time_s,intensity",
+                  ReceiverCmd});
+    registry.describeGroup(
+        "receiver",
+        "The receiver tuned to F MHz (400 to 1400) points at the pulsar and records S seconds (at most 64):\n"
+        "the sweep time is the shortest of 0.5 to 16 s whose 1600 recorded points cover S, and the sample\n"
+        "interval is the sweep time / 400. time_s counts from the first sample, as the analysis tool shows it.\n"
+        "The noise is drawn from the process generator seeded with --seed (default 1), so a seed gives the\n"
+        "same file again. --aperture-factor A is (aperture / 100 m)^2 (default 1), the aperture rounded to\n"
+        "whole metres. The train is set up at 0 h UT of --date (default the exercise's start).\n");
     registry.describeGroup(
         "pulsar",
         "NAME is a J2000 or B1950 name with or without its letter (J0332+5434, 0329+54). The catalog is the\n"

@@ -547,6 +547,7 @@ void TRadioLab::EnableSaveRecordedData(bool enabled) {
 
 void TRadioLab::ReceiverClosed() {
     scope_->ReceiverClosed();
+    PlsrTxt->setText(ToQString(scope_->AttachmentText()));
     SyncControls();
 }
 

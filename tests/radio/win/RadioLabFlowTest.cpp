@@ -20,6 +20,9 @@
 #include "observatory/win/ObsLab.h"
 #include "radio/RadiOpts.h"
 #include "radio/win/AitoffMap.h"
+#include "radio/win/PlsrAnal.h"
+#include "radio/win/PulsarWindows.h"
+#include "radio/win/Receiver.h"
 #include "radio/win/Zarn_rad.h"
 #include "support/Fakes.h"
 #include "ui/panel/SevenSegmentDisplay.h"
@@ -85,11 +88,13 @@ class RadioLabFlowTest : public QObject {
     struct Observatory {
         std::unique_ptr<app::TEnvironment1> main;
         std::unique_ptr<observatory::TObsrvtry> optical;
+        std::unique_ptr<radio::PulsarWindows> pulsars;
         std::unique_ptr<radio::TRadioLab> radio;
     };
     void Start(Observatory& o) {
         o.main = std::make_unique<app::TEnvironment1>(services_);
         o.optical = app::CreateTelescopeWindow(services_, *o.main);
+        o.pulsars = app::CreatePulsarWindows(services_, *o.main);
         o.radio = app::CreateRadioWindow(services_, *o.main);
         o.main->show();
         OnModal([](QWidget* dlg) {
@@ -262,6 +267,40 @@ private slots:
         QVERIFY(!lab.isVisible());
         QVERIFY(!radioSwitch->isOn());
         QVERIFY(main.findChild<QAction*>("SetDateTime1")->isEnabled());
+        fake_->dialogs.fallback = platform::Answer::Yes;
+        main.close();
+    }
+
+    void theReceiverAndTheAnalysisToolOpenFromTheirCommands() {
+        Observatory o;
+        Start(o);
+        app::TEnvironment1& main = *o.main;
+        QTest::mouseClick(main.findChild<ui::ToggleSwitch*>("RadCntrlSw"), Qt::LeftButton);
+        radio::TRadioLab& lab = *o.radio;
+        QTest::mouseClick(lab.findChild<ui::ToggleSwitch*>("DriveBtn"), Qt::LeftButton);
+        QTest::mouseClick(lab.findChild<QPushButton*>("RcvrBtn"), Qt::LeftButton);
+        radio::TRcvr_Form1* rx = o.pulsars->receiver();
+        QVERIFY(rx);
+        QVERIFY(rx->isVisible());
+        QCOMPARE(rx->windowTitle().left(10), QString("Receiver 1"));
+        // Closing the master tells the radio telescope window.
+        rx->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!o.pulsars->receiver());
+        QCOMPARE(Shown(lab, "PlsrTxt"), QString("Receiver off"));
+
+        // Tools, Analyze Pulsar Data: nothing recorded yet.
+        QAction* analyze = main.findChild<QAction*>("AnalyzePulsarData1");
+        QVERIFY(analyze->isEnabled());
+        analyze->trigger();
+        QVERIFY(o.pulsars->analysis().isVisible());
+        QCOMPARE(QString::fromStdString(fake_->dialogs.messages.back().caption), QString("No Current Data to Analyze"));
+        QVERIFY(!main.findChild<QAction*>("ReviewMeasurements1")->isEnabled());
+        QVERIFY(main.findChild<QAction*>("PulsarWin")->isVisible());
+        QVERIFY(!analyze->isEnabled());
+        o.pulsars->analysis().close();
+        QVERIFY(!main.findChild<QAction*>("PulsarWin")->isVisible());
+        QVERIFY(analyze->isEnabled());
         fake_->dialogs.fallback = platform::Answer::Yes;
         main.close();
     }

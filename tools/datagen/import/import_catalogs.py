@@ -507,6 +507,48 @@ def import_asteroids(root, out_dir):
     return len(rows)
 
 
+# ---- The cluster list (Stellarium nebulae catalog.dat: open and globular clusters).
+
+CLUSTER_TYPES = {6: "open cluster", 7: "globular cluster"}
+CLUSTER_TARGET_RADIUS = 0.5  # degrees: a cluster the hot list points at
+
+
+def import_cluster_list(root, out_dir, targets):
+    """The clusters of the exercise: those the hot list's targets point at,
+    with the catalog's centre and major axis as the diameter."""
+    rows = []
+    for r in read_nebulae(root):
+        if r["type"] not in CLUSTER_TYPES or not r["NGC"]:
+            continue
+        ra, dec = math.degrees(r["ra"]) / 15 % 24, math.degrees(r["dec"])
+        if not any(separation(ra, dec, t[0], t[1]) < CLUSTER_TARGET_RADIUS for t in targets):
+            continue
+        name = "NGC %d" % r["NGC"] + (" (M%d)" % r["M"] if r["M"] else "")
+        notes = ("M%d " % r["M"] if r["M"] else "") + CLUSTER_TYPES[r["type"]]
+        rows.append((ra, name, dec, r["major"] * 60, notes))
+    rows.sort()
+    with seed_writer(out_dir, "cluster_list.txt") as out:
+        header(out, [
+            "The cluster list CLUSTERS.DAT: the open and globular clusters of stellarium-data's",
+            "nebulae/default/catalog.dat within %.1f degrees of a hot-list target (tools/hotlist/targets.txt)," % CLUSTER_TARGET_RADIUS,
+            "J2000.0 centre and major axis (the diameter, arcminutes). " + GPL2_NOTE + ".",
+            "Fields (|-separated): name | RA (h m s) | Dec (d m s) | diameter (') | notes",
+        ])
+        for ra, name, dec, diameter, notes in rows:
+            out.write("%s | %s | %s | %.1f | %s\n" % (name, hms(ra), dms(dec), diameter, notes))
+    return len(rows)
+
+
+def hms(hours):
+    s = round(hours * 36000) / 10
+    return "%02d %02d %04.1f" % (s // 3600, s % 3600 // 60, s % 60)
+
+
+def dms(deg):
+    s = round(abs(deg) * 3600)
+    return "%s%02d %02d %02d" % ("-" if deg < 0 else "+", s // 3600, s % 3600 // 60, s % 60)
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     repo = os.path.normpath(os.path.join(here, "..", "..", ".."))
@@ -514,15 +556,20 @@ def main():
     ap.add_argument("--root", required=True, help="folder the packages were unpacked into")
     ap.add_argument("--out", default=os.path.join(repo, "data", "seed"))
     ap.add_argument("--targets", default=os.path.join(repo, "tools", "hotlist", "targets.txt"))
+    ap.add_argument("--only-clusters", action="store_true", help="write cluster_list.txt alone (needs only stellarium-data)")
     args = ap.parse_args()
     os.makedirs(args.out, exist_ok=True)
     targets = read_targets(args.targets)
+    if args.only_clusters:
+        print("clusters", import_cluster_list(args.root, args.out, targets))
+        return
     bright = import_stars(args.root, args.out)
     print("stars", len(bright))
     print("faint stars", import_faint_stars(args.root, args.out, bright))
     print("landolt", import_landolt(args.root, args.out))
     print("galaxies", import_galaxies(args.root, args.out, targets))
     print("asteroids", import_asteroids(args.root, args.out))
+    print("clusters", import_cluster_list(args.root, args.out, targets))
 
 
 if __name__ == "__main__":

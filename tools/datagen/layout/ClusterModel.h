@@ -43,4 +43,38 @@ double KingDensity(double r, double core, double tidal);
 // type is derived from (B-V)0 and the branch.
 std::vector<SyntheticStar> DrawClusterMembers(const ClusterDesign& design, double vMax, std::uint64_t seed);
 
+// Open clusters of about solar metallicity, whose brighter members the real
+// catalogs hold: only the members fainter than the catalogs' limit are drawn.
+//
+// Colour-magnitude diagram: the zero-age main sequence ((B-V)0 at M_V after
+// Schmidt-Kaler's dwarfs); within 2 magnitudes below the turn-off the stars
+// have evolved up and to the red ((B-V)0 of the sequence 0.6 x (1 - dM/2)^2
+// magnitudes fainter); above the turn-off (its bluest point) the hook rises
+// 0.4 magnitudes, reddening by 0.08; the subgiant branch then runs to the red
+// at nearly constant M_V to the base of the giant branch ((B-V)0 0.91), which
+// climbs as 0.91 + 0.045 x + 0.012 x^2 for x magnitudes above its base; the
+// red clump sits at M_V 0.8, (B-V)0 1.05. Luminosity functions: nearly flat
+// on the main sequence (dN/dM_V ~ 10^(0.06 M_V)), rising towards the base on
+// the giant branch (10^(0.3 M_V)), a subgiant branch half as populous as the
+// giants, a clump a third. Places, reddening and errors as for the globulars.
+struct OpenClusterDesign {
+    std::string name;
+    double ra = 0, dec = 0;          // hours, degrees (J2000.0)
+    double distanceModulusV = 0;     // (m - M)V
+    double ebv = 0;                  // E(B-V)
+    double coreArcmin = 0, tidalArcmin = 0;
+    double turnoffMV = 0;            // the main sequence's bluest point
+    int mainSequence = 0;            // members from the turn-off to M_V 10
+    int giants = 0;                  // red giants above the subgiant branch
+};
+
+// The zero-age main sequence's (B-V)0 at M_V.
+double ZeroAgeBV(double absV);
+// The (B-V)0 of the cluster's main sequence at M_V, evolved near the turn-off.
+double OpenSequenceBV(double absV, double turnoffMV);
+
+// The members with vMin < V <= vMax; the same seed gives the same stars.
+std::vector<SyntheticStar> DrawOpenClusterMembers(const OpenClusterDesign& design, double vMin, double vMax,
+                                                  std::uint64_t seed);
+
 }  // namespace qnr::datagen

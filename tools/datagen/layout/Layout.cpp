@@ -22,6 +22,7 @@
 #include "datagen/layout/StarModel.h"
 #include "datatree/DataTree.h"
 #include "platform/FileSystem.h"
+#include "reference/ClstrLst.h"
 #include "spectroscopy/Nkd_Eye.h"
 
 namespace qnr::datagen {
@@ -125,6 +126,7 @@ struct Star {
     double ra = 0, dec = 0, V = 0, BV = 0, UB = 0;
     SpectralTypeCode sp = 0;
     std::uint8_t flags = 0;
+    std::int16_t spare = 0;  // SimulatedStarMark for a modelled cluster member
 };
 
 struct RealStar {
@@ -266,11 +268,39 @@ Expected<LayoutSummary> LayOutTree(const LayoutPaths& paths) {
             const int n = layout->RegionOf(s.ra, s.dec);
             if (n == 0) continue;
             // Simulated photometry that stands for a cluster study's: colours flagged measured.
-            byRegion[static_cast<std::size_t>(n)].push_back(
-                {s.ra, s.dec, s.V, s.BV, s.UB, s.spType, StarClassAssigned | StarLuminosityAssigned});
+            byRegion[static_cast<std::size_t>(n)].push_back({s.ra, s.dec, s.V, s.BV, s.UB, s.spType,
+                                                             StarClassAssigned | StarLuminosityAssigned,
+                                                             SimulatedStarMark});
             ++members;
         }
         summary.lines.push_back("cluster " + c.name + ": " + std::to_string(drawn.size()) + " members to V " +
+                                std::to_string(static_cast<int>(SyntheticFaintest)));
+    }
+    if (!error.empty()) return Fail(error);
+    // Open clusters: the real stars are their brighter members; the fainter ones are drawn.
+    for (const std::string& line : Lines(paths.seeds + "open_clusters.txt", error)) {
+        const auto f = Split(line, '|');
+        OpenClusterDesign c;
+        double ms = 0, giants = 0;
+        if (f.size() < 10 || !Sexagesimal(f[1], c.ra) || !Sexagesimal(f[2], c.dec) ||
+            !Number(f[3], c.distanceModulusV) || !Number(f[4], c.ebv) || !Number(f[5], c.coreArcmin) ||
+            !Number(f[6], c.tidalArcmin) || !Number(f[7], c.turnoffMV) || !Number(f[8], ms) || !Number(f[9], giants))
+            return Fail("open_clusters.txt: cannot read " + line);
+        c.name = Trim(f[0]);
+        c.mainSequence = static_cast<int>(ms);
+        c.giants = static_cast<int>(giants);
+        const auto drawn =
+            DrawOpenClusterMembers(c, AnchorHigh, SyntheticFaintest, 0x0C1057E000ull + clusterIndex++);
+        for (const SyntheticStar& s : drawn) {
+            const int n = layout->RegionOf(s.ra, s.dec);
+            if (n == 0) continue;
+            byRegion[static_cast<std::size_t>(n)].push_back({s.ra, s.dec, s.V, s.BV, s.UB, s.spType,
+                                                             StarClassAssigned | StarLuminosityAssigned,
+                                                             SimulatedStarMark});
+            ++members;
+        }
+        summary.lines.push_back("open cluster " + c.name + ": " + std::to_string(drawn.size()) +
+                                " simulated members from V " + FixedStr(AnchorHigh, 1) + " to " +
                                 std::to_string(static_cast<int>(SyntheticFaintest)));
     }
     if (!error.empty()) return Fail(error);
@@ -315,7 +345,7 @@ Expected<LayoutSummary> LayOutTree(const LayoutPaths& paths) {
         for (std::size_t i = 0; i < stars.size(); ++i) {
             const Star& s = stars[i];
             const std::string number = ZeroPadded(static_cast<int>(i) + 1, 5);
-            inst.push_back(MakeInstrumentStar(number, s.ra, s.dec, s.V, s.BV, s.UB, s.sp, s.flags));
+            inst.push_back(MakeInstrumentStar(number, s.ra, s.dec, s.V, s.BV, s.UB, s.sp, s.flags, s.spare));
             if (s.V <= FinderLimit) find.push_back({s.ra, s.dec, static_cast<Single>(s.V), number});
         }
         instrumentStars += static_cast<long>(inst.size());
@@ -507,6 +537,26 @@ Expected<LayoutSummary> LayOutTree(const LayoutPaths& paths) {
     if (Write(files, out + "ZARN_QSO.DAT", EncodeQuasarCatalog(quasars)) != 0) return Fail("cannot write ZARN_QSO.DAT");
     summary.lines.push_back("quasars: " + std::to_string(literature) + " from the literature, " +
                             std::to_string(quasars.size() - literature) + " simulated");
+
+    // ---- The cluster list.
+    std::vector<reference::ClusterEntry> clusterList;
+    for (const std::string& line : Lines(paths.seeds + "cluster_list.txt", error)) {
+        const auto f = Split(line, '|');
+        reference::ClusterEntry e;
+        double diameter = 0;
+        if (f.size() < 5 || !Sexagesimal(f[1], e.ra) || !Sexagesimal(f[2], e.dec) || !Number(f[3], diameter))
+            return Fail("cluster_list.txt: cannot read " + line);
+        e.name = Trim(f[0]).substr(0, reference::ClusterNameLength);
+        e.diameter = static_cast<Single>(diameter);
+        e.notes = Trim(f[4]).substr(0, reference::ClusterNotesLength);
+        clusterList.push_back(e);
+    }
+    if (!error.empty()) return Fail(error);
+    std::stable_sort(clusterList.begin(), clusterList.end(),
+                     [](const reference::ClusterEntry& a, const reference::ClusterEntry& b) { return a.ra < b.ra; });
+    if (Write(files, out + "CLUSTERS.DAT", reference::EncodeClusterList(clusterList)) != 0)
+        return Fail("cannot write CLUSTERS.DAT");
+    summary.lines.push_back("clusters: " + std::to_string(clusterList.size()));
 
     // ---- Orbits.
     std::vector<OrbitRecord> orbits;

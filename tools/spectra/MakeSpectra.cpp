@@ -1,0 +1,173 @@
+// Lays out the spectra of the program folder's data tree:
+//   SPECTRA/JSPECT2/*.CSP and JSPEC2.SPI  the MK library, O5-M5 in classes
+//       I, III and V, 3500-7400 A by 1 A, from the model of MkLibrary.h;
+//   SPECTRA/GALAXIES/  the imported galaxy spectra, GLXYTMPL.CSP and the
+//       list GLXYSP.LST (longer names first);
+//   QSOSPECT.DAT  the median quasar composite, one record per A from 302 to
+//       8552 A rest, continued below its 800 A by a power law;
+//   SPECTRA/JSPECT2/RV*.CSP and REALSTAR.ATL  the second atlas: 16 real
+//       stellar spectra B3-K4 (3500-5420 A), their instrumental continuum
+//       replaced by the library model's continuum of their type (as dwarfs),
+//       listed in the atlas format "'name' code 'file'" (not in JSPEC2.SPI,
+//       so the spectrometer's library stays the model's).
+// usage: qnr_make_spectra SEED_FOLDER PROGRAM_FOLDER
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "astro/StringUt.h"
+#include "spectroscopy/MkLibrary.h"
+#include "spectroscopy/SpectrumFiles.h"
+
+namespace fs = std::filesystem;
+using namespace qnr;
+using namespace qnr::spectroscopy;
+
+namespace {
+
+// f-lambda of the composite's blue continuum: lambda^-1.56.
+constexpr double QsoBlueSlope = -1.56;
+
+bool WriteText(const fs::path& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+    return static_cast<bool>(out);
+}
+
+bool WriteBytes(const fs::path& path, const platform::Bytes& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
+}
+
+int Failure(const std::string& what) {
+    std::cerr << "qnr_make_spectra: " << what << "\n";
+    return 1;
+}
+
+// The real stars of the second atlas, by their seed names.
+constexpr const char* RealStars[] = {"B3", "B7", "B9", "A1", "A4", "A7", "F2", "F4",
+                                     "F6", "F8", "F9", "G2", "G6", "G9", "K1", "K4"};
+
+// The spectrum divided by its running median over 300 A: the lines
+// against a flat continuum of 1.
+std::vector<Extended> Flattened(const SpectrumTable& t) {
+    const std::vector<Extended>& v = t.values();
+    const auto half = static_cast<std::ptrdiff_t>(std::lround(150 / t.step()));
+    std::vector<Extended> out(v.size());
+    std::vector<Extended> window;
+    for (std::ptrdiff_t i = 0; i < static_cast<std::ptrdiff_t>(v.size()); ++i) {
+        const std::ptrdiff_t lo = std::max<std::ptrdiff_t>(0, i - half);
+        const std::ptrdiff_t hi = std::min<std::ptrdiff_t>(static_cast<std::ptrdiff_t>(v.size()) - 1, i + half);
+        window.assign(v.begin() + lo, v.begin() + hi + 1);
+        std::nth_element(window.begin(), window.begin() + static_cast<std::ptrdiff_t>(window.size() / 2), window.end());
+        const Extended median = window[window.size() / 2];
+        out[static_cast<std::size_t>(i)] = median > 0 ? v[static_cast<std::size_t>(i)] / median : 0;
+    }
+    return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) return Failure("usage: qnr_make_spectra SEED_FOLDER PROGRAM_FOLDER");
+    const fs::path seeds = argv[1], program = argv[2];
+    const fs::path library = program / "SPECTRA" / "JSPECT2", galaxies = program / "SPECTRA" / "GALAXIES";
+    std::error_code ec;
+    fs::create_directories(library, ec);
+    fs::create_directories(galaxies, ec);
+
+    // The stellar library and its index.
+    std::string index;
+    for (const MkType& type : LibraryGrid()) {
+        const std::vector<Extended> values = ModelSpectrum(type);
+        std::string text = "'" + type.Text() + "' 0.0\r\n";
+        for (std::size_t i = 0; i < values.size(); ++i)
+            text += FixedStr(LibraryFirstWavelength + static_cast<int>(i) * LibraryStep, 2) + " " +
+                    FixedStr(values[i], 6) + "\r\n";
+        if (!WriteText(library / type.FileName(), text)) return Failure("cannot write " + type.FileName());
+        index += std::to_string(type.Code()) + " '" + type.FileName() + "'\r\n";
+    }
+    if (!WriteText(library / "JSPEC2.SPI", index)) return Failure("cannot write JSPEC2.SPI");
+
+    // The second atlas: real stars on the model's continuum.
+    std::string atlas;
+    for (const char* star : RealStars) {
+        const fs::path seed = seeds / (std::string("RV") + star + ".CSP");
+        std::ifstream in(seed, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const SpectrumTable t = ParseCsp(platform::Bytes(text.begin(), text.end()));
+        if (!t.ok) return Failure("cannot read " + seed.string() + ": " + SpectrumFileErrorText(t));
+        static const std::string Letters = "OBAFGKM";
+        const MkType type{static_cast<int>(Letters.find(star[0]) + 1) * 10, star[1] - '0', LuminosityV};
+        std::vector<Extended> v = Flattened(t);
+        Extended largest = 0;
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            v[i] *= ModelContinuum(type, t.start() + static_cast<Extended>(i) * t.step());
+            largest = std::max(largest, v[i]);
+        }
+        std::string out = "'" + t.name + "' 0.0\r\n";
+        for (std::size_t i = 0; i < v.size(); ++i)
+            out += FixedStr(t.start() + static_cast<Extended>(i) * t.step(), 2) + " " +
+                   FixedStr(largest > 0 ? v[i] / largest : 0, 6) + "\r\n";
+        const std::string file = std::string("RV") + star + ".CSP";
+        if (!WriteText(library / file, out)) return Failure("cannot write " + file);
+        const SpectralTypeCode code = MakeSpectralType({type.classCode, type.subclass * 10, 0, 0});
+        atlas += "'" + t.name + "' " + std::to_string(code) + " '" + file + "'\r\n";
+    }
+    if (!WriteText(library / "REALSTAR.ATL", atlas)) return Failure("cannot write REALSTAR.ATL");
+
+    // Galaxies: copied as imported; the list names longer names first.
+    std::vector<std::string> names = {"NGC4486B.CSP", "NGC5548.CSP", "NGC7331.CSP", "NGC221.CSP"};
+    std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+    std::string list;
+    for (const std::string& n : names) {
+        fs::copy_file(seeds / n, galaxies / n, fs::copy_options::overwrite_existing, ec);
+        if (ec) return Failure("cannot copy " + n + ": " + ec.message());
+        list += n + "\r\n";
+    }
+    fs::copy_file(seeds / GalaxyTemplateName, galaxies / GalaxyTemplateName, fs::copy_options::overwrite_existing, ec);
+    if (ec) return Failure(std::string("cannot copy ") + GalaxyTemplateName);
+    if (!WriteText(galaxies / GalaxyListName, list)) return Failure("cannot write GLXYSP.LST");
+
+    // The quasar composite, by whole Angstroms.
+    std::ifstream in(seeds / "sdss_qso.txt");
+    std::vector<double> w, f;
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream s(line);
+        double a = 0, b = 0;
+        if (s >> a >> b) {
+            w.push_back(a);
+            f.push_back(b);
+        }
+    }
+    if (w.size() < 100) return Failure("sdss_qso.txt holds no composite");
+    // The power law meets the mean of the composite's first 20 A.
+    double ref = 0;
+    int nref = 0;
+    for (std::size_t i = 0; i < w.size() && w[i] < w.front() + 20; ++i, ++nref) ref += f[i];
+    ref /= std::max(nref, 1);
+    const double refWave = w.front() + 10;
+    std::vector<Single> fluxes;
+    std::size_t j = 0;
+    for (int lambda = QsoFirstWavelength; lambda <= QsoLastWavelength; ++lambda) {
+        double v = 0;
+        if (lambda < w.front()) {
+            v = ref * std::pow(lambda / refWave, QsoBlueSlope);
+        } else {
+            while (j + 1 < w.size() && w[j + 1] < lambda) ++j;
+            const std::size_t k = std::min(j + 1, w.size() - 1);
+            v = w[k] == w[j] ? f[j] : f[j] + (f[k] - f[j]) * (lambda - w[j]) / (w[k] - w[j]);
+        }
+        fluxes.push_back(static_cast<Single>(std::max(v, 0.0)));
+    }
+    if (!WriteBytes(program / "QSOSPECT.DAT", EncodeQsoSpectrum(fluxes))) return Failure("cannot write QSOSPECT.DAT");
+    return 0;
+}
