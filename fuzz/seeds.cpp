@@ -2,6 +2,7 @@
 // cuts the laid-out data tree's files down to seed size:
 //   fuzz_seeds DATA_TREE_FOLDER CORPUS_FOLDER
 // Its output is committed under fuzz/corpus/; run it again after a format changes.
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -14,6 +15,9 @@
 #include "observatory/HotList.h"
 #include "photometry/ObsResult.h"
 #include "radio/RadiOpts.h"
+#include "radio/RcvrData.h"
+#include "reference/ClstrLst.h"
+#include "spectroscopy/SpectrumFiles.h"
 #include "spectroscopy/Nkd_Eye.h"
 #include "support/Fakes.h"
 
@@ -135,6 +139,42 @@ int main(int argc, char** argv) {
                     Head(Read(tree / "FGSC" / RegionFileName(285)), 40 * FinderStarSize), EncodeGalaxyCatalog(galaxies),
                     EncodeGalaxyIndex(BuildGalaxyIndex(galaxies)), EncodeQuasarCatalog(quasars),
                     Head(Read(tree / "IMAGES/GALAXIES/GLIMAGES.LST"), 2000)}));
+    }
+    // The spectrometer's files, written by their own writers.
+    {
+        std::vector<Extended> w, v;
+        for (int i = 0; i <= 40; ++i) {
+            w.push_back(3500 + 30 * i);
+            v.push_back(1 - 0.3 * std::exp(-(i - 20) * (i - 20) / 8.0));
+        }
+        std::vector<Single> qso;
+        for (int i = 0; i < 2000; ++i) qso.push_back(static_cast<Single>(1 + (i % 700) / 700.0));
+        const std::string spi = "1010 'A0V.CSP'\r\n2050 'A0V.CSP'\r\n";
+        Write("spectra", "a0v.bin",
+              Join({spectroscopy::CspBytes(w, v), Bytes(spi.begin(), spi.end()), spectroscopy::EncodeQsoSpectrum(qso)}));
+    }
+
+    // A receiver recording of three channels.
+    {
+        radio::RcvrDataObj rec;
+        rec.name = "J0534+2200";
+        rec.aperture = 26;
+        rec.slaveCount = 2;
+        rec.freq = {400, 600, 1400};
+        rec.start = 52000.5L;
+        rec.dt = 0.001L;
+        for (int i = 0; i < 12; ++i) rec.Append({0.1 * i, 0.2 * i, 0.05 * i});
+        const std::string text = rec.FileText();
+        Write("plr", "J0534.PLR", text);
+    }
+
+    // Clusters and the quasars beside them.
+    {
+        std::vector<reference::ClusterEntry> clusters = {{"M 13 (NGC 6205)", 16.6948, 36.4613, 20.0f, "Hercules"},
+                                                         {"M 44 (Praesepe)", 8.67, 19.67, 95.0f, "Beehive"}};
+        auto quasars = DecodeQuasarCatalog(Read(tree / "ZARN_QSO.DAT"));
+        quasars.resize(std::min<std::size_t>(quasars.size(), 30));
+        Write("clusters", "two.bin", Join({reference::EncodeClusterList(clusters), EncodeQuasarCatalog(quasars)}));
     }
     return 0;
 }

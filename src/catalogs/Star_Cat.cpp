@@ -177,17 +177,14 @@ FieldObject FinderStarObject(const FinderStarRecord& r, int region) {
     return o;
 }
 
-// A damaged record (a value that is not a finite number) is passed over, so
+// A damaged record (off the sky, or a value that is not a finite number) is passed over, so
 // that no NaN reaches the views and the instruments.
 namespace {
 bool Usable(const GalaxyRecord& r) {
-    return std::isfinite(r.ra) && std::isfinite(r.dec) && std::isfinite(r.major) && std::isfinite(r.minor) &&
-           std::isfinite(r.magnitude);
+    return r.ra >= 0 && r.ra <= 24 && r.dec >= -90 && r.dec <= 90 && std::isfinite(r.major) &&
+           std::isfinite(r.minor) && std::isfinite(r.magnitude);
 }
-bool Usable(const QuasarRecord& r) {
-    return std::isfinite(r.ra) && std::isfinite(r.dec) && std::isfinite(r.V) && std::isfinite(r.BV) &&
-           std::isfinite(r.UB) && std::isfinite(r.Z);
-}
+bool Usable(const QuasarRecord& r) { return QuasarRecordUsable(r); }
 }  // namespace
 
 // ---- GSCRgnsTblObj.

@@ -49,8 +49,7 @@ bool NakedEyeSky::Compute(const Site& site, Extended jd, const std::optional<Dom
     const double centreAlt = 45 * static_cast<double>(DegToRad);
     for (const NakedEyeStar& s : DecodeNakedEyeStars(file.bytes)) {
         // A damaged record (off the sky, or a NaN or an infinity in any field) is passed over.
-        if (!(s.ra >= 0 && s.ra <= 24) || !(s.dec >= -90 && s.dec <= 90) || !std::isfinite(s.V) ||
-            s.V > NakedEyeLimitMag)
+        if (!(s.ra >= 0 && s.ra <= 24) || !(s.dec >= -90 && s.dec <= 90) || !(s.V >= -30 && s.V <= NakedEyeLimitMag))
             continue;
         pos.first = s.ra * 15 * DegToRad;
         pos.second = s.dec * DegToRad;

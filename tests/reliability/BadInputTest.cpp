@@ -16,6 +16,7 @@
 #include "photometry/RsltsList.h"
 #include "radio/Pulsars.h"
 #include "radio/RadiOpts.h"
+#include "reference/QSOList.h"
 #include "support/Fakes.h"
 
 namespace qnr {
@@ -363,6 +364,25 @@ TEST_F(BadCatalogs, GalaxiesQuasarsAndTheIndex) {
     tree.write(tree.opts.programFolder + tree.opts.qsoCatalog, EncodeQuasarCatalog({qn, qz}));
     Open();
     EXPECT_EQ(quasars, 0);
+}
+
+TEST_F(BadCatalogs, QuasarListsPassOverDamagedRecords) {
+    const QuasarRecord good = test::Quasar("Q good", 0.05, 3.5, 16.0f, 1.0f);
+    auto with = [&](auto change) {
+        QuasarRecord q = good;
+        change(q);
+        return q;
+    };
+    tree.quasars({with([](QuasarRecord& q) { q.ra = 5.8e179; }), with([](QuasarRecord& q) { q.dec = -1e300; }),
+                  with([](QuasarRecord& q) { q.V = static_cast<Single>(NaN); }),
+                  with([](QuasarRecord& q) { q.BV = static_cast<Single>(Inf); }), good});
+    for (std::uint8_t sort = 0; sort < 4; ++sort) {
+        reference::QSOReport report(tree.services, tree.opts);
+        ASSERT_TRUE(report.Run({20.0f, sort}));
+        ASSERT_EQ(report.list(sort).Entries().size(), 1u);
+        EXPECT_EQ(report.list(sort).Entries()[0].name, "Q good");
+    }
+    EXPECT_TRUE(tree.fakes.dialogs.messages.empty());
 }
 
 TEST_F(BadCatalogs, OrbitFile) {

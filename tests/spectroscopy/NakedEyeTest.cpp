@@ -132,6 +132,7 @@ TEST_F(DomeSky, DamagedFilesKeepOnlyUsableStars) {
         {"infinite right ascension", withGood({{inf, 45, 1.0f}}), 1},
         {"right ascension of 1e300 hours", withGood({{1e300, 45, 1.0f}}), 1},
         {"declination of -1e300 degrees", withGood({{s, -1e300, 1.0f}}), 1},
+        {"magnitude of -6e10", withGood({{s, 45, -6e10f}}), 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
