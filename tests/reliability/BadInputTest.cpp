@@ -16,7 +16,10 @@
 #include "photometry/RsltsList.h"
 #include "radio/Pulsars.h"
 #include "radio/RadiOpts.h"
+#include "radio/RcvrData.h"
+#include "reference/ClstrLst.h"
 #include "reference/QSOList.h"
+#include "spectroscopy/SpectrumFiles.h"
 #include "support/Fakes.h"
 
 namespace qnr {
@@ -262,6 +265,89 @@ TEST_F(BadInput, HelpLists) {
             EXPECT_FALSE(fakes.dialogs.messages.empty());
         }
         fakes.dialogs.clear();
+    }
+}
+
+TEST_F(BadInput, StellarSpectrum) {
+    const std::string good = "'A0V' 1010\r\n3500 1.0\r\n3600 0.9\r\n3700 0.8\r\n3800 0.7\r\n";
+    std::vector<BadFile> rows = CommonRows(Text(good));
+    auto replaced = [&](const std::string& from, const std::string& to) {
+        std::string t = good;
+        t.replace(t.find(from), from.size(), to);
+        return Text(t);
+    };
+    rows.push_back({"NaN intensity", replaced("0.9", "nan")});
+    rows.push_back({"infinite wavelength", replaced("3800", "inf")});
+    rows.push_back({"wavelength of 1e5000", replaced("3800", "1e5000")});
+    rows.push_back({"wavelengths going back", replaced("3800", "3400")});
+    rows.push_back({"a header without its number", replaced(" 1010", "")});
+    for (const BadFile& row : rows) {
+        SCOPED_TRACE(row.what);
+        const spectroscopy::SpectrumTable t = spectroscopy::ParseCsp(row.bytes);
+        EXPECT_TRUE(t.empty());
+        EXPECT_FALSE(spectroscopy::SpectrumFileErrorText(t).empty());
+    }
+    EXPECT_FALSE(spectroscopy::ParseCsp(Text(good)).empty());
+}
+
+TEST_F(BadInput, ReceiverData) {
+    radio::RcvrDataObj kept;
+    kept.name = "J0534+2200";
+    kept.aperture = 26;
+    kept.freq = {400, 0, 0};
+    kept.start = 52000.5L;
+    kept.dt = 0.001L;
+    for (int i = 0; i < 4; ++i) kept.Append({0.5 * i, 0, 0});
+    const std::string good = kept.FileText();
+    std::vector<BadFile> rows = {{"cut inside the header", Text(good.substr(0, good.find('\n') + 3))},
+                                 {"zeros", Bytes(good.size(), 0)},
+                                 {"an oversized count of channels", Text("'J',26,200\r\n" + good.substr(good.find('\n') + 1))},
+                                 {"a negative aperture", Text("'J',-26,0\r\n" + good.substr(good.find('\n') + 1))}};
+    auto lastRow = [&](const std::string& value) {
+        std::string t = good;
+        const std::size_t end = t.rfind("\r\n", t.size() - 3);
+        return Text(t.substr(0, end + 2) + value + "\r\n");
+    };
+    rows.push_back({"NaN reading", lastRow("nan,0,0")});
+    rows.push_back({"infinite reading", lastRow("inf,0,0")});
+    rows.push_back({"reading of 1e5000", lastRow("1e5000,0,0")});
+    radio::RcvrDataObj data = kept;
+    data.fileName = "before";
+    for (const BadFile& row : rows) {
+        SCOPED_TRACE(row.what);
+        Put("DATA.PLR", row.bytes);
+        const radio::PlrLoad r = radio::LoadPlr(fakes.files, folder.file("DATA.PLR"), data);
+        EXPECT_FALSE(r.conversion.empty());
+        EXPECT_EQ(data.fileName, "before");
+        EXPECT_EQ(data.rows, kept.rows);
+    }
+}
+
+TEST_F(BadInput, ClusterList) {
+    const reference::ClusterEntry m13{"M 13", 16.6948, 36.4613, 20.0f, "Hercules"};
+    const Bytes good = reference::EncodeClusterList({m13});
+    auto with = [&](auto change) {
+        reference::ClusterEntry e = m13;
+        change(e);
+        return reference::EncodeClusterList({m13, e});
+    };
+    std::vector<BadFile> rows = {{"cut short", Bytes(good.begin(), good.end() - 5)},
+                                 {"NaN right ascension", with([](reference::ClusterEntry& e) { e.ra = NaN; })},
+                                 {"infinite declination", with([](reference::ClusterEntry& e) { e.dec = Inf; })},
+                                 {"NaN diameter", with([](reference::ClusterEntry& e) { e.diameter = static_cast<Single>(NaN); })}};
+    app::OptsRec opts;
+    opts.programFolder = folder.path();
+    opts.usersFolder = folder.path();
+    reference::ClusterListModel list(services, opts);
+    Put("GOOD.DAT", good);
+    ASSERT_TRUE(list.Load(folder.file("GOOD.DAT")));
+    const auto before = list.Lines();
+    for (const BadFile& row : rows) {
+        SCOPED_TRACE(row.what);
+        Put("CLUSTERS.DAT", row.bytes);
+        EXPECT_FALSE(list.Load(folder.file("CLUSTERS.DAT")));
+        EXPECT_NE(OnlyMessage().find("Unable to Open Cluster List File!"), std::string::npos);
+        EXPECT_EQ(list.Lines(), before);
     }
 }
 
