@@ -1,6 +1,7 @@
 // A simulated night under the sanitizers: every timer of the dome, the
 // telescope (its clock and programmed slews), the photometer, the
-// spectrometer and the radio receiver ticked tens of thousands of times,
+// spectrometer and the radio receiver ticked tens of thousands of times, CCD
+// exposures between them,
 // with the heap measured after the first hour and after the last.
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include "app/ControlPanel.h"
 #include "app/Options.h"
 #include "catalogs/SkyCatalogs.h"
+#include "ccd/CCD_Img.h"
 #include "observatory/HandOff.h"
 #include "observatory/Mount.h"
 #include "photometry/Photometer.h"
@@ -99,6 +101,8 @@ TEST(LongRun, ANightOfEveryTimerKeepsTheHeapSteady) {
     opts.spectraIndexFile = "JSPEC2.SPI";
     test::WriteAll(program.file(opts.spectraIndexFile), Bytes(index.begin(), index.end()));
     for (auto& t : opts.telescopes) t.seeingDisk = 1.8f;
+    // A small chip: the camera's exposures are the night's heaviest work.
+    opts.camera.imageWidth = opts.camera.imageHeight = 64;
     radio::RadioOptsRec radioOpts = radio::DefaultRadioOptions(false);
 
     QuietPanel panelHost;
@@ -131,6 +135,13 @@ TEST(LongRun, ANightOfEveryTimerKeepsTheHeapSteady) {
     spectroscopy::Spectrometer spectrometer(services, opts, blank, {}, 54321u);
     spectrometer.Show(false);
     spectrometer.Activate();
+
+    ccd::CCDImageObj camera(services, opts);
+    ccd::CameraSettings cameraSettings;
+    cameraSettings.telescope = 1;
+    cameraSettings.filter = 2;
+    cameraSettings.field = &sky.instrument;
+    int exposures = 0;
 
     radio::RcvrDataObj recorded;
     radio::ReceiverLinks links;
@@ -185,6 +196,8 @@ TEST(LongRun, ANightOfEveryTimerKeepsTheHeapSteady) {
                 mount.SetTarget(step == 0 ? 5.5L : 12.5L, step == 0 ? 22.0L : 10.0L);
                 mount.StartProgrammedSlew();
             }
+            // A CCD exposure every quarter hour.
+            if (step % 900 == 0) exposures += camera.Build(60, scope.jd, 10, 12.5, cameraSettings);
             if (mount.programmedSlew()) {
                 mount.SlewTimer2Tick();
                 ++slewSteps;
@@ -204,13 +217,14 @@ TEST(LongRun, ANightOfEveryTimerKeepsTheHeapSteady) {
     RecordProperty("heap_after_first_hour", static_cast<int>(firstHour));
     RecordProperty("heap_after_last_hour", static_cast<int>(lastHour));
     RecordProperty("ticks", static_cast<int>(ticks));
-    std::printf("photometer runs %d, spectrometer runs %d, receiving ticks %d, slew steps %d, questions %zu, sounds %zu\n",
-                photometerRuns, spectrometerRuns, receiving, slewSteps, messages, sounds);
+    std::printf("photometer runs %d, spectrometer runs %d, receiving ticks %d, slew steps %d, exposures %d, questions %zu, sounds %zu\n",
+                photometerRuns, spectrometerRuns, receiving, slewSteps, exposures, messages, sounds);
     for (std::size_t h = 0; h < heap.size(); ++h) std::printf("heap after hour %zu: %zu bytes\n", h + 1, heap[h]);
     EXPECT_GT(photometerRuns, 100);
     EXPECT_GE(spectrometerRuns, 1);
     EXPECT_EQ(receiving, Hours * StepsPerHour);
     EXPECT_GT(slewSteps, 1000);
+    EXPECT_EQ(exposures, Hours * 4);
     std::printf("long run: %ld ticks, heap after the first hour %zu bytes, after the last %zu bytes\n", ticks,
                 firstHour, lastHour);
     // Nothing accumulates per tick (a byte a tick would be 200 KB): allow a
