@@ -2,6 +2,8 @@
 // Platform services for programs without windows (qnrtool): messages go to
 // standard error, questions take a fixed answer, the clock and identity come
 // from the C and POSIX libraries.
+#include <vector>
+
 #include "platform/Services.h"
 
 namespace qnr::platform {
@@ -17,6 +19,20 @@ public:
                                          const std::string&) override { return std::nullopt; }
 private:
     Answer answer_;
+};
+
+// Questions are answered No (OK where that is the only button); every message
+// is kept, so that a command can report what went wrong.
+class QuietDialogs final : public Dialogs {
+public:
+    Answer ask(const Message& m) override {
+        said.push_back(m);
+        return m.buttons == Buttons::OK ? Answer::OK : Answer::No;
+    }
+    void beep() override {}
+    std::optional<std::string> inputLine(const std::string&, const std::string&,
+                                         const std::string&) override { return std::nullopt; }
+    std::vector<Message> said;
 };
 
 class SystemClock final : public Clock {

@@ -21,6 +21,9 @@
 
 namespace qnr::radio {
 
+// The receiver's help list: it has no radio option of its own.
+inline constexpr const char* ReceiverHelpList = "RCVRHLP.LST";
+
 // The stored trace: one y value a display column.
 class PlotDataObj {
 public:

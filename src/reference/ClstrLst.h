@@ -18,6 +18,9 @@
 
 namespace qnr::reference {
 
+// The reference tools' help list: the options name none for them.
+inline constexpr const char* ReferenceHelpList = "RefHlp.LST";
+
 inline constexpr std::size_t ClusterRecordSize = 86;
 inline constexpr std::size_t ClusterNameLength = 24;
 inline constexpr std::size_t ClusterNotesLength = 40;

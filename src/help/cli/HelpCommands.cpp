@@ -5,6 +5,8 @@
 #include "app/Options.h"
 #include "help/HelpCheck.h"
 #include "radio/RadiOpts.h"
+#include "radio/Receiver.h"
+#include "reference/ClstrLst.h"
 #include "tool/CommandArgs.h"
 #include "tool/Registry.h"
 
@@ -13,7 +15,7 @@ namespace qnr::help {
 namespace {
 
 // The help lists the windows name: those of the options and of the radio
-// options, as their defaults name them.
+// options, as their defaults name them, and the two that no option names.
 std::vector<std::string> WindowHelpLists(platform::Services& services) {
     app::OptsObj opts(services);
     opts.InitIdentification(app::OptionsFileName, app::ProgramVersion);
@@ -22,7 +24,7 @@ std::vector<std::string> WindowHelpLists(platform::Services& services) {
     const radio::RadioOptsRec r;
     return {o.mainHelpList,         o.observatoryHelpList, o.spectrometerHelpList, o.photometerHelpList,
             o.cameraHelpList,       o.measuringHelpList,   o.classificationHelpList, r.mainHelpList,
-            r.analysisHelpList,     r.pulsarListHelpList};
+            r.analysisHelpList,     r.pulsarListHelpList,  radio::ReceiverHelpList, reference::ReferenceHelpList};
 }
 
 int Check(tool::Arguments& args, tool::Context& ctx) {

@@ -8,83 +8,14 @@
 #include "astro/StringUt.h"
 #include "catalogs/SkyCatalogs.h"
 #include "observatory/FieldView.h"
-#include "observatory/HandOff.h"
+#include "observatory/PointedHandOff.h"
+#include "platform/Headless.h"
 #include "photometry/Photometer.h"
 #include "tool/CommandArgs.h"
 
 namespace qnr::photometry {
 
 namespace {
-
-// The telescope as the photometer sees it, without a window: the field
-// view's telescope field around a pointing the command sets.
-class ToolHandOff final : public observatory::TelescopeHandOff {
-public:
-    ToolHandOff(const app::OptsRec& opts, SkyCatalogs& sky, int telescope, Extended jd)
-        : opts_(opts), sky_(sky), view_(opts, sky) {
-        const app::TelescopeEntry& t = opts.telescopes[static_cast<std::size_t>(telescope)];
-        request_.telescope = true;
-        request_.instrument = observatory::InstrumentPhotometer;
-        request_.jd = jd;
-        request_.finderOffset = static_cast<int>(std::nearbyint(t.finderFactor));
-        request_.scopeOffset = static_cast<int>(std::nearbyint(t.scopeFactor));
-        request_.telescopeIndex = telescope;
-        telescope_ = telescope;
-    }
-    void SetAcceptance(InstrumentAcceptance* acceptance) { acceptance_ = acceptance; }
-    // Points the telescope; false when no telescope field can be shown there.
-    bool Point(Extended ra, Extended dec) {
-        request_.ra = ra;
-        request_.dec = dec;
-        const observatory::ViewOutcome o = view_.Update(request_);
-        notices_ = view_.TakeNotices();
-        return o == observatory::ViewOutcome::Shown || o == observatory::ViewOutcome::Built;
-    }
-    const std::vector<platform::Message>& notices() const { return notices_; }
-
-    std::optional<FieldObject> CurrentObject() override { return view_.CurrentObject(request_, acceptance_); }
-    int CentreBrightness() override { return view_.CentreBrightness(); }
-    const Raster* FieldPicture() override { return view_.haveField() ? &view_.field() : nullptr; }
-    const Raster* GalaxyLayer() override { return view_.haveField() ? &view_.galaxyLayer() : nullptr; }
-    Extended RightAscension() override { return request_.ra; }
-    Extended Declination() override { return request_.dec; }
-    int Telescope() override { return telescope_; }
-    Extended TelescopeBaseMagnitude() override {
-        return static_cast<Extended>(opts_.baseMagnitude) +
-               opts_.telescopes[static_cast<std::size_t>(telescope_)].scopeFactor;
-    }
-    Extended CameraFieldWidth() override { return 0; }
-    Extended CameraFieldHeight() override { return 0; }
-    Extended JulianDate() override { return request_.jd; }
-    SkyCatalogs& Catalogs() override { return sky_; }
-    void SetPhotometerAperture(int radiusPixels) override { view_.SetPhotometerAperture(radiusPixels); }
-    int PhotometerApertureRadius() override { return view_.outlines().apertureRadius; }
-    Extended PhotometerApertureDegrees() override { return view_.apertureDegrees(); }
-    void InstrumentClosed() override {}
-
-private:
-    const app::OptsRec& opts_;
-    SkyCatalogs& sky_;
-    observatory::FieldView view_;
-    observatory::ViewRequest request_;
-    InstrumentAcceptance* acceptance_ = nullptr;
-    int telescope_ = 0;
-    std::vector<platform::Message> notices_;
-};
-
-// Questions are answered No; what was said is kept for the error report.
-class QuietDialogs final : public platform::Dialogs {
-public:
-    platform::Answer ask(const platform::Message& m) override {
-        said.push_back(m);
-        return m.buttons == platform::Buttons::OK ? platform::Answer::OK : platform::Answer::No;
-    }
-    void beep() override {}
-    std::optional<std::string> inputLine(const std::string&, const std::string&, const std::string&) override {
-        return std::nullopt;
-    }
-    std::vector<platform::Message> said;
-};
 
 std::string Joined(const std::vector<std::int64_t>& counts) {
     std::string s;
@@ -101,7 +32,7 @@ bool RunSet(Photometer& p) {
 }
 
 // A spot near the target with nothing in the aperture, for the sky reading.
-bool PointAtBlankSky(ToolHandOff& scope, SkyCatalogs& sky, Extended ra, Extended dec) {
+bool PointAtBlankSky(observatory::PointedHandOff& scope, SkyCatalogs& sky, Extended ra, Extended dec) {
     for (Extended arcmin : {1.5L, 2.0L, 2.5L, 3.0L, 4.0L, 5.0L}) {
         for (int k = 0; k < 12; ++k) {
             const Extended angle = k * 30 * DegToRad;
@@ -176,12 +107,12 @@ int Photometry(tool::Arguments& args, tool::Context& ctx) {
     const int scope = static_cast<int>(*telescope);
     const Extended jd = static_cast<Extended>(EncodeDate(y, m, d)) + *seconds / 86400 + JulianDateOfDayZero;
 
-    QuietDialogs quiet;
+    platform::QuietDialogs quiet;
     platform::Services services = ctx.services;
     services.dialogs = &quiet;
     SkyCatalogs sky(services, opts);
     sky.SetObservationDate(static_cast<double>(jd - JulianDateOfDayZero - static_cast<Extended>(opts.zoneHours) / 24));
-    ToolHandOff handOff(opts, sky, scope, jd);
+    observatory::PointedHandOff handOff(opts, sky, observatory::InstrumentPhotometer, scope, jd);
     if (!handOff.Point(*ra, *dec)) {
         ctx.err << "qnrtool: photometry: no telescope field can be shown there";
         for (const platform::Message& n : handOff.notices()) ctx.err << " (" << n.caption << ")";

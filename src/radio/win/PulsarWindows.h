@@ -12,6 +12,7 @@
 
 #include "radio/RadiOpts.h"
 #include "radio/RcvrData.h"
+#include "radio/Receiver.h"
 #include "radio/WAV_Def.h"
 
 namespace qnr::help {
@@ -27,9 +28,6 @@ class TPlsrDataForm1;
 class TRadioLab;
 class TRcvr_Form1;
 struct PulsarRecord;
-
-// The receiver's help list: it has no radio option of its own.
-inline constexpr const char* ReceiverHelpList = "RCVRHLP.LST";
 
 struct PulsarWindowLinks {
     std::function<Extended()> julianDate;        // the sky clock

@@ -37,8 +37,6 @@ class TClstrRptForm1;
 class TQSORptForm1;
 class TRefInfoForm1;
 
-inline constexpr const char* ReferenceHelpList = "RefHlp.LST";
-
 struct ReferenceLinks {
     std::function<observatory::HotListEditor*()> hotList;
     // The optical telescope's position while its window is open and tracking.

@@ -9,81 +9,14 @@
 #include "catalogs/SkyCatalogs.h"
 #include "catalogs/SpType.h"
 #include "observatory/FieldView.h"
-#include "observatory/HandOff.h"
+#include "observatory/PointedHandOff.h"
+#include "platform/Headless.h"
 #include "spectroscopy/Spectrometer.h"
 #include "tool/CommandArgs.h"
 
 namespace qnr::spectroscopy {
 
 namespace {
-
-// The telescope as the spectrometer sees it: the field view's telescope
-// field around the pointing the command sets.
-class ToolHandOff final : public observatory::TelescopeHandOff {
-public:
-    ToolHandOff(const app::OptsRec& opts, SkyCatalogs& sky, int telescope, Extended jd)
-        : opts_(opts), sky_(sky), view_(opts, sky) {
-        const app::TelescopeEntry& t = opts.telescopes[static_cast<std::size_t>(telescope)];
-        request_.telescope = true;
-        request_.instrument = observatory::InstrumentSpectrometer;
-        request_.jd = jd;
-        request_.finderOffset = static_cast<int>(std::nearbyint(t.finderFactor));
-        request_.scopeOffset = static_cast<int>(std::nearbyint(t.scopeFactor));
-        request_.telescopeIndex = telescope;
-        telescope_ = telescope;
-    }
-    void SetAcceptance(InstrumentAcceptance* acceptance) { acceptance_ = acceptance; }
-    bool Point(Extended ra, Extended dec) {
-        request_.ra = ra;
-        request_.dec = dec;
-        const observatory::ViewOutcome o = view_.Update(request_);
-        notices_ = view_.TakeNotices();
-        return o == observatory::ViewOutcome::Shown || o == observatory::ViewOutcome::Built;
-    }
-    const std::vector<platform::Message>& notices() const { return notices_; }
-
-    std::optional<FieldObject> CurrentObject() override { return view_.CurrentObject(request_, acceptance_); }
-    int CentreBrightness() override { return view_.CentreBrightness(); }
-    const Raster* FieldPicture() override { return view_.haveField() ? &view_.field() : nullptr; }
-    const Raster* GalaxyLayer() override { return view_.haveField() ? &view_.galaxyLayer() : nullptr; }
-    Extended RightAscension() override { return request_.ra; }
-    Extended Declination() override { return request_.dec; }
-    int Telescope() override { return telescope_; }
-    Extended TelescopeBaseMagnitude() override {
-        return static_cast<Extended>(opts_.baseMagnitude) +
-               opts_.telescopes[static_cast<std::size_t>(telescope_)].scopeFactor;
-    }
-    Extended CameraFieldWidth() override { return 0; }
-    Extended CameraFieldHeight() override { return 0; }
-    Extended JulianDate() override { return request_.jd; }
-    SkyCatalogs& Catalogs() override { return sky_; }
-    void SetPhotometerAperture(int radiusPixels) override { view_.SetPhotometerAperture(radiusPixels); }
-    void InstrumentClosed() override {}
-
-private:
-    const app::OptsRec& opts_;
-    SkyCatalogs& sky_;
-    observatory::FieldView view_;
-    observatory::ViewRequest request_;
-    InstrumentAcceptance* acceptance_ = nullptr;
-    int telescope_ = 0;
-    std::vector<platform::Message> notices_;
-};
-
-// Questions are answered No (OK where that is the only button); what was
-// said is kept for the error report.
-class QuietDialogs final : public platform::Dialogs {
-public:
-    platform::Answer ask(const platform::Message& m) override {
-        said.push_back(m);
-        return m.buttons == platform::Buttons::OK ? platform::Answer::OK : platform::Answer::No;
-    }
-    void beep() override {}
-    std::optional<std::string> inputLine(const std::string&, const std::string&, const std::string&) override {
-        return std::nullopt;
-    }
-    std::vector<platform::Message> said;
-};
 
 int Spectrum(tool::Arguments& args, tool::Context& ctx) {
     tool::Reader in(args, ctx, "spectrum");
@@ -130,12 +63,12 @@ int Spectrum(tool::Arguments& args, tool::Context& ctx) {
     const int scope = static_cast<int>(*telescope);
     const Extended jd = static_cast<Extended>(EncodeDate(y, m, d)) + *seconds / 86400 + JulianDateOfDayZero;
 
-    QuietDialogs quiet;
+    platform::QuietDialogs quiet;
     platform::Services services = ctx.services;
     services.dialogs = &quiet;
     SkyCatalogs sky(services, opts);
     sky.SetObservationDate(static_cast<double>(jd - JulianDateOfDayZero - static_cast<Extended>(opts.zoneHours) / 24));
-    ToolHandOff handOff(opts, sky, scope, jd);
+    observatory::PointedHandOff handOff(opts, sky, observatory::InstrumentSpectrometer, scope, jd);
     auto failed = [&](const std::string& what) {
         ctx.err << "qnrtool: spectrum: " << what;
         for (const platform::Message& msg : quiet.said) ctx.err << " (" << msg.caption << ": " << msg.text << ")";
