@@ -334,7 +334,13 @@ TEST_F(BadInput, ClusterList) {
     std::vector<BadFile> rows = {{"cut short", Bytes(good.begin(), good.end() - 5)},
                                  {"NaN right ascension", with([](reference::ClusterEntry& e) { e.ra = NaN; })},
                                  {"infinite declination", with([](reference::ClusterEntry& e) { e.dec = Inf; })},
-                                 {"NaN diameter", with([](reference::ClusterEntry& e) { e.diameter = static_cast<Single>(NaN); })}};
+                                 {"NaN diameter", with([](reference::ClusterEntry& e) { e.diameter = static_cast<Single>(NaN); })},
+                                 {"oversized name length byte", WithFirstByte(good, 255)},
+                                 {"oversized notes length byte", [&] {
+                                      Bytes b = good;
+                                      b[1 + reference::ClusterNameLength + 8 + 8 + 4] = 41;
+                                      return b;
+                                  }()}};
     app::OptsRec opts;
     opts.programFolder = folder.path();
     opts.usersFolder = folder.path();
