@@ -13,6 +13,7 @@
 #include "photometry/cli/ResultsCommands.h"
 #include "radio/cli/RadioCommands.h"
 #include "spectroscopy/cli/SpectrumCommand.h"
+#include "spectroscopy/cli/SpToolsCommands.h"
 #include "platform/Headless.h"
 #include "tool/Registry.h"
 
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
     qnr::radio::RegisterCommands(registry);
     qnr::help::RegisterCommands(registry);
     qnr::spectroscopy::RegisterSpectrumCommand(registry);
+    qnr::spectroscopy::RegisterSpectrumToolCommands(registry);
 
     qnr::platform::HeadlessServices platform;
     qnr::tool::Context context{std::cout, std::cerr, platform.services()};
