@@ -11,6 +11,9 @@
 #include "photometry/win/Photomtr.h"
 #include "radio/win/Zarn_rad.h"
 #include "spectroscopy/win/Spctrmtr.h"
+#include "app/win/SpToolsWindows.h"
+#include "spectroscopy/win/SpClass.h"
+#include "spectroscopy/win/SpecMeas.h"
 #include "ui/QtServices.h"
 
 namespace {
@@ -29,6 +32,8 @@ struct Windows {
     qnr::photometry::TPhotometer* Photometer = nullptr;  // a child of Obsrvtry
     qnr::spectroscopy::TSpectrometer* Spectrometer = nullptr;  // a child of Obsrvtry
     std::unique_ptr<qnr::radio::TRadioLab> RadioLab;
+    std::unique_ptr<qnr::spectroscopy::TSpClassify> SpClassify;
+    std::unique_ptr<qnr::spectroscopy::TSpectrumEngine> SpectrumEngine;
 };
 
 Windows CreateWindows(qnr::platform::Services& services) {
@@ -50,6 +55,10 @@ Windows CreateWindows(qnr::platform::Services& services) {
     w.Spectrometer->SetSharedDialogs(w.HelpLstDlg.get(), w.HelpWin.get());
     w.RadioLab = qnr::app::CreateRadioWindow(services, *w.Environment1);
     w.RadioLab->SetSharedDialogs(w.HelpLstDlg.get(), w.HelpWin.get());
+    w.SpClassify = qnr::app::CreateClassifyWindow(services, *w.Environment1, w.Spectrometer);
+    w.SpClassify->SetSharedDialogs(w.HelpLstDlg.get(), w.HelpWin.get());
+    w.SpectrumEngine = qnr::app::CreateMeasureWindow(services, *w.Environment1);
+    w.SpectrumEngine->SetSharedDialogs(w.HelpLstDlg.get(), w.HelpWin.get());
     return w;
 }
 

@@ -469,10 +469,10 @@ Extended ClassifyTool::CursorIntensity() const {
     return t ? t->ValueOr0(cursorWavelength_) : 0;
 }
 
-bool ClassifyTool::RecordClassification(photometry::ResultsList& results,
-                                        const photometry::ResultsList::EntryDialog& dialog) {
-    photometry::ObsResult& entry = results.FindOrCreate(label_, timeValue_);
-    if (!results.Review(entry, dialog)) return false;
+bool ClassifyTool::RecordClassification(const ResultsLinks& results) {
+    if (!unknown_ || !results.findOrCreate || !results.review) return false;
+    photometry::ObsResult& entry = results.findOrCreate(label_, timeValue_);
+    if (!results.review(entry)) return false;
     Report("Spectral classification added to results list.  View/Print/Save list under \"Tools\" -> \"Results "
            "Editors\" -> \"Observational Results\" on main Window.",
            "Classification Saved", Icon::Information);

@@ -90,6 +90,13 @@ ViewSamples SampleView(const SpectrumTable& spectrum, Extended start, Extended s
 // The gray level of a normalised value in a photographic strip.
 int GrayLevel(Extended v, bool reverse);
 
+// How a tool reaches the results list: the entry of an object and time, and
+// the "Observational Data" dialog on it (true for OK).
+struct ResultsLinks {
+    std::function<photometry::ObsResult&(const std::string&, double)> findOrCreate;
+    std::function<bool(photometry::ObsResult&)> review;
+};
+
 struct ClassifyLinks {
     // The current user's folder, where saved spectra are.
     std::function<std::string()> userFolder;
@@ -176,7 +183,7 @@ public:
     const SpectrumTable* PanelSpectrum(int baseline, std::string* name = nullptr) const;
 
     // Classification Results: the entry and its dialog; true on OK.
-    bool RecordClassification(photometry::ResultsList& results, const photometry::ResultsList::EntryDialog& dialog);
+    bool RecordClassification(const ResultsLinks& results);
 
 private:
     void Report(const std::string& text, const std::string& caption, platform::Icon icon);

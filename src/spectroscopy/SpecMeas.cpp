@@ -255,11 +255,11 @@ void SpectrumEngine::SetCursor(int x, int y) {
     cursorY_ = y;
 }
 
-bool SpectrumEngine::Record(photometry::ResultsList& results, const photometry::ResultsList::EntryDialog& dialog) {
-    if (!spectrum_) return false;
-    photometry::ObsResult& entry = results.FindOrCreate(label_, timeValue_);
+bool SpectrumEngine::Record(const ResultsLinks& results) {
+    if (!spectrum_ || !results.findOrCreate || !results.review) return false;
+    photometry::ObsResult& entry = results.findOrCreate(label_, timeValue_);
     entry.z = static_cast<Single>(z_);
-    if (!results.Review(entry, dialog)) return false;
+    if (!results.review(entry)) return false;
     services_.dialogs->show("Z Measurement added to results list.  View/Print/Save list under \"Tools\" -> \"Results "
                             "Editors\" -> \"Observational Results\" on main Window.",
                             "Z Measurement Saved", Icon::Information);

@@ -12,6 +12,7 @@
 #include "astro/Types.h"
 #include "photometry/RsltsList.h"
 #include "platform/Services.h"
+#include "spectroscopy/SpClass.h"
 #include "spectroscopy/SpectrumFiles.h"
 
 namespace qnr::spectroscopy {
@@ -124,7 +125,7 @@ public:
     int cursorY() const { return cursorY_; }
 
     // Record: the entry, Z and the dialog; true on OK.
-    bool Record(photometry::ResultsList& results, const photometry::ResultsList::EntryDialog& dialog);
+    bool Record(const ResultsLinks& results);
 
 private:
     void SetUpView();
