@@ -70,8 +70,6 @@ struct Bench {
         opts.programFolder = Program;
         opts.usersFolder = users.path();
         opts.spectraIndexFile = "SPECTRA/JSPECT2/JSPEC2.SPI";
-        opts.classificationHelpList.clear();
-        opts.measuringHelpList.clear();
         results = std::make_unique<photometry::ResultsList>(services, opts);
         links.findOrCreate = [this](const std::string& id, double time) -> photometry::ObsResult& {
             return results->FindOrCreate(id, time);
@@ -115,6 +113,7 @@ void SpToolsWinTest::classifyASavedSpectrumAndRecordIt() {
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QCOMPARE(w.windowTitle(), QStringLiteral("Classify Spectra"));
+    QVERIFY(w.Help1->isEnabled());  // ClassHlp.LST of the options
 
     b.chooser.answers.push_back(b.users.file("Lab4_Star 7.CSP"));
     w.LoadSavedSpectrum1->trigger();
@@ -226,6 +225,7 @@ void SpToolsWinTest::measureAGalaxyAndRecordItsZ() {
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QCOMPARE(w.windowTitle(), QStringLiteral("Toval Spectrum Measuring Engine"));
+    QVERIFY(w.Help1->isEnabled());  // MeasHlp.LST of the options
     QCOMPARE(w.IDText->text(), QStringLiteral("Telescope"));
     QVERIFY(!w.RecordZ1->isEnabled());
     QVERIFY(!w.ZScroll->isEnabled());
