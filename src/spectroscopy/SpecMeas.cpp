@@ -255,6 +255,14 @@ void SpectrumEngine::SetCursor(int x, int y) {
     cursorY_ = y;
 }
 
+void SpectrumEngine::KeyMove(int dx, int dy) {
+    if (cursorX_ == 0 && cursorY_ == 0) {
+        SetCursor(PlotLeft, PlotBottom);
+        return;
+    }
+    SetCursor(std::clamp(cursorX_ + dx, PlotLeft, PlotRight), std::clamp(cursorY_ + dy, PlotTop, PlotBottom));
+}
+
 bool SpectrumEngine::Record(const ResultsLinks& results) {
     if (!spectrum_ || !results.findOrCreate || !results.review) return false;
     photometry::ObsResult& entry = results.findOrCreate(label_, timeValue_);

@@ -121,6 +121,9 @@ public:
 
     // Cursor readouts.
     void SetCursor(int x, int y);
+    // The keypad's moves, kept inside the plot area; a missing cursor starts
+    // at its lower left corner.
+    void KeyMove(int dx, int dy);
     int cursorX() const { return cursorX_; }
     int cursorY() const { return cursorY_; }
 

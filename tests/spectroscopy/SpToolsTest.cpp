@@ -318,5 +318,48 @@ TEST_F(ClassifyFixture, MeasuringToolZControlsCatalogsAndClear) {
     EXPECT_FALSE(engine.recordEnabled());
 }
 
+TEST_F(ClassifyFixture, ProgramListUnknownsAndTheirFailures) {
+    services.files->makeFolders(folder.file("SPECTRA/PRACTICE"));
+    WriteSpectrum("SPECTRA/PRACTICE/U1.CSP", LibraryTable({30, 0, LuminosityV}));
+    WriteText(folder.file("CLASSIFY.LST"), "'Lab_Unknown 1.x' 'PRACTICE/U1.CSP'\r\n'Unknown 2' 'PRACTICE/GONE.CSP'\r\n");
+    ClassifyTool tool(services, opts);
+    tool.Show();
+    ASSERT_TRUE(tool.LoadProgramList());
+    ASSERT_EQ(tool.programList().size(), 2u);
+    EXPECT_FALSE(tool.nextEnabled());
+    ASSERT_TRUE(tool.LoadProgramEntry(0));
+    EXPECT_EQ(tool.unknownLabel(), "Unknown 1");
+    EXPECT_TRUE(tool.nextEnabled());
+    // The next entry cannot be read: no unknown stays loaded.
+    EXPECT_FALSE(tool.NextOnList());
+    EXPECT_FALSE(tool.haveUnknown());
+    EXPECT_EQ(fake.dialogs.messages.back().caption, "File Error");
+    EXPECT_NE(fake.dialogs.messages.back().text.find("You Will Not Be Able to Classify This Spectrum."), std::string::npos);
+    EXPECT_FALSE(tool.NextOnList());
+    EXPECT_EQ(fake.dialogs.messages.back().text, "You are at the end of the spectra list.");
+    // Nothing to record without an unknown; missing list and atlas files are reported.
+    int asked = 0;
+    ResultsLinks links;
+    photometry::ObsResult entry;
+    links.findOrCreate = [&](const std::string&, double) -> photometry::ObsResult& { return entry; };
+    links.review = [&](photometry::ObsResult&) { return ++asked > 0; };
+    EXPECT_FALSE(tool.RecordClassification(links));
+    EXPECT_EQ(asked, 0);
+    ASSERT_TRUE(tool.LoadProgramEntry(0));
+    EXPECT_TRUE(tool.RecordClassification(links));
+    EXPECT_EQ(fake.dialogs.messages.back().caption, "Classification Saved");
+    EXPECT_FALSE(tool.LoadAtlasPath(folder.file("NONE.ATL")));
+    EXPECT_EQ(fake.dialogs.messages.back().caption, "File Error!");
+    EXPECT_EQ(fake.dialogs.messages.back().text.rfind("Unable to open Atlas File.\r\n\r\nFile Name: ", 0), 0u);
+    opts.atlasList = "NONE.LST";
+    EXPECT_FALSE(tool.LoadAtlasList());
+    EXPECT_EQ(fake.dialogs.messages.back().text.rfind("Unable to open Atlas List File.", 0), 0u);
+    // Nothing loaded at all: the equivalent width has nothing to measure.
+    ClassifyTool empty(services, opts);
+    EqWidthMeasure ew(services, empty);
+    EXPECT_FALSE(ew.Start());
+    EXPECT_EQ(fake.dialogs.messages.back().caption, "No Spectrum Loaded!");
+}
+
 }  // namespace
 }  // namespace qnr::spectroscopy

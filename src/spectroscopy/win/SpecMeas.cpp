@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -458,6 +459,18 @@ void TSpectrumEngine::closeEvent(QCloseEvent* event) {
     event->accept();
     hide();
     if (onHidden) onHidden();
+}
+
+void TSpectrumEngine::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    if ((event->modifiers() & Qt::KeypadModifier) &&
+        (key == Qt::Key_4 || key == Qt::Key_6 || key == Qt::Key_8 || key == Qt::Key_2)) {
+        core_.KeyMove(key == Qt::Key_4 ? -1 : key == Qt::Key_6 ? 1 : 0, key == Qt::Key_8 ? -1 : key == Qt::Key_2 ? 1 : 0);
+        cursorShown_ = true;
+        Sync();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
 }
 
 void TSpectrumEngine::Sync() {

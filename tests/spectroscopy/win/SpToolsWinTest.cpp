@@ -273,6 +273,14 @@ void SpToolsWinTest::measureAGalaxyAndRecordItsZ() {
     QCOMPARE(w.ExpDsply->text(), QStringLiteral("-3"));
     Shot(&w, "measure");
 
+    // The keypad moves the cursor, which starts at the plot's lower left.
+    QTest::keyClick(&w, Qt::Key_6, Qt::KeypadModifier);
+    QTest::keyClick(&w, Qt::Key_6, Qt::KeypadModifier);
+    QTest::keyClick(&w, Qt::Key_8, Qt::KeypadModifier);
+    QCOMPARE(w.engine().cursorX(), PlotLeft + 1);
+    QCOMPARE(w.engine().cursorY(), PlotBottom - 1);
+    QCOMPARE(w.IntDsply->text(), QStringLiteral("0.005"));
+
     // Reset keeps Z; coarse moves ten times as far.
     const Extended z = w.engine().z();
     QTest::mouseClick(w.ZRstBtn, Qt::LeftButton);
