@@ -525,6 +525,7 @@ TSpClassify::TSpClassify(platform::Services& services, app::OptsRec& opts, Class
     StdsBox = new QListWidget(central);
     StdsBox->setObjectName(QStringLiteral("StdsBox"));
     StdsBox->setFixedWidth(120);
+    StdsBox->installEventFilter(this);
     grid->addWidget(StdsBox, 0, 1);
     connect(StdsBox, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row >= 0 && row != tool_.selected()) {
@@ -619,6 +620,19 @@ void TSpClassify::closeEvent(QCloseEvent* event) {
     event->accept();
     hide();
     if (onHidden) onHidden();
+}
+
+bool TSpClassify::eventFilter(QObject* watched, QEvent* event) {
+    // The standards list leaves the keypad's cursor keys to the window.
+    if (watched == StdsBox && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->modifiers() & Qt::KeypadModifier) &&
+            (key->key() == Qt::Key_4 || key->key() == Qt::Key_6 || key->key() == Qt::Key_8 || key->key() == Qt::Key_2)) {
+            keyPressEvent(key);
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TSpClassify::keyPressEvent(QKeyEvent* event) {

@@ -157,6 +157,13 @@ void SpToolsWinTest::classifyASavedSpectrumAndRecordIt() {
     QVERIFY(w.ZmOutBtn->isEnabled());
     QTest::mouseClick(w.ResetBtn, Qt::LeftButton);
     QCOMPARE(w.ZmDsply->text(), QStringLiteral(" 1X"));
+    // The keypad moves the cursor, also from the standards list.
+    const int column = w.tool().cursorColumn();
+    QTest::keyClick(w.StdsBox, Qt::Key_6, Qt::KeypadModifier);
+    QTest::keyClick(&w, Qt::Key_2, Qt::KeypadModifier);
+    QCOMPARE(w.tool().cursorColumn(), column + 1);
+    QCOMPARE(w.tool().cursorRow(), 201);
+    QCOMPARE(w.tool().selected(), static_cast<int>(ranks.front().index));
 
     // The line table follows the cursor; its help explains the line.
     w.SpectralLineTable1->trigger();
