@@ -158,6 +158,14 @@ int GrayLevel(Extended v, bool reverse) {
     return std::clamp(Round(255 * v), 0, 255);
 }
 
+bool KeyRepeat::Press(int dx, int dy) {
+    if (active_) return false;
+    active_ = true;
+    dx_ = dx;
+    dy_ = dy;
+    return true;
+}
+
 // ---- The tool.
 
 ClassifyTool::ClassifyTool(platform::Services& services, const app::OptsRec& opts, ClassifyLinks links)

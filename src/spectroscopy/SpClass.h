@@ -97,6 +97,26 @@ struct ResultsLinks {
     std::function<bool(photometry::ObsResult&)> review;
 };
 
+// A held keypad cursor key: one move at the press, then MeasTimer repeats it
+// after 500 ms and every 50 ms until the key is released; presses during a
+// repeat are ignored.
+class KeyRepeat {
+public:
+    static constexpr int FirstDelayMs = 500, RepeatMs = 50;
+    // False while another key repeats (nothing to do).
+    bool Press(int dx, int dy);
+    // MeasTimer fired: the interval until the next repeat.
+    int Tick() { return RepeatMs; }
+    void Release() { active_ = false; }
+    bool active() const { return active_; }
+    int dx() const { return dx_; }
+    int dy() const { return dy_; }
+
+private:
+    bool active_ = false;
+    int dx_ = 0, dy_ = 0;
+};
+
 struct ClassifyLinks {
     // The current user's folder, where saved spectra are.
     std::function<std::string()> userFolder;

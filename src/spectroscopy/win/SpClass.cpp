@@ -584,6 +584,9 @@ TSpClassify::TSpClassify(platform::Services& services, app::OptsRec& opts, Class
     programForm_ = new TClssfyListForm(this);
     programForm_->dialogs_ = services_.dialogs;
     NextonList1->setEnabled(false);
+    MeasTimer = new QTimer(this);
+    MeasTimer->setObjectName(QStringLiteral("MeasTimer"));
+    connect(MeasTimer, &QTimer::timeout, this, &TSpClassify::MeasTimerTimer);
     tool_.Show();
     Sync();
 }
@@ -624,27 +627,45 @@ void TSpClassify::closeEvent(QCloseEvent* event) {
 
 bool TSpClassify::eventFilter(QObject* watched, QEvent* event) {
     // The standards list leaves the keypad's cursor keys to the window.
-    if (watched == StdsBox && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if ((key->modifiers() & Qt::KeypadModifier) &&
-            (key->key() == Qt::Key_4 || key->key() == Qt::Key_6 || key->key() == Qt::Key_8 || key->key() == Qt::Key_2)) {
-            keyPressEvent(key);
-            return true;
-        }
-    }
+    if (watched == StdsBox && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) &&
+        CursorKey(static_cast<QKeyEvent*>(event), event->type() == QEvent::KeyPress))
+        return true;
     return QMainWindow::eventFilter(watched, event);
 }
 
-void TSpClassify::keyPressEvent(QKeyEvent* event) {
-    if (event->modifiers() & Qt::KeypadModifier) {
-        const int key = event->key();
-        if (key == Qt::Key_4 || key == Qt::Key_6 || key == Qt::Key_8 || key == Qt::Key_2) {
-            tool_.KeyMove(key == Qt::Key_4 ? -1 : key == Qt::Key_6 ? 1 : 0, key == Qt::Key_8 ? -1 : key == Qt::Key_2 ? 1 : 0);
-            Redraw();
-            return;
-        }
+// Keypad 4, 6, 8 and 2 move the cursor; a held key repeats on MeasTimer.
+bool TSpClassify::CursorKey(QKeyEvent* event, bool press) {
+    const int key = event->key();
+    if (!(event->modifiers() & Qt::KeypadModifier) ||
+        !(key == Qt::Key_4 || key == Qt::Key_6 || key == Qt::Key_8 || key == Qt::Key_2))
+        return false;
+    if (event->isAutoRepeat()) return true;
+    if (!press) {
+        repeat_.Release();
+        MeasTimer->stop();
+        return true;
     }
-    QMainWindow::keyPressEvent(event);
+    if (!repeat_.Press(key == Qt::Key_4 ? -1 : key == Qt::Key_6 ? 1 : 0, key == Qt::Key_8 ? -1 : key == Qt::Key_2 ? 1 : 0))
+        return true;
+    tool_.KeyMove(repeat_.dx(), repeat_.dy());
+    Redraw();
+    MeasTimer->start(KeyRepeat::FirstDelayMs);
+    return true;
+}
+
+void TSpClassify::MeasTimerTimer() {
+    if (!repeat_.active()) return MeasTimer->stop();
+    tool_.KeyMove(repeat_.dx(), repeat_.dy());
+    MeasTimer->setInterval(repeat_.Tick());
+    Redraw();
+}
+
+void TSpClassify::keyPressEvent(QKeyEvent* event) {
+    if (!CursorKey(event, true)) QMainWindow::keyPressEvent(event);
+}
+
+void TSpClassify::keyReleaseEvent(QKeyEvent* event) {
+    if (!CursorKey(event, false)) QMainWindow::keyReleaseEvent(event);
 }
 
 void TSpClassify::Sync() {

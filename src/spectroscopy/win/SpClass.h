@@ -210,10 +210,17 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+public:
+    QTimer* MeasTimer = nullptr;
+    void MeasTimerTimer();
 
 private:
     friend class SpDisplayWidget;
+    bool CursorKey(QKeyEvent* event, bool press);
+    KeyRepeat repeat_;
     void Sync();
     void FillStandards();
     void ShowPopup(const QPoint& global);

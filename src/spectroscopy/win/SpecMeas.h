@@ -6,6 +6,7 @@
 // the line data dialog and the range dialog.
 #include <QDialog>
 #include <QMainWindow>
+#include <QTimer>
 #include <functional>
 #include <memory>
 #include <string>
@@ -151,9 +152,16 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+
+public:
+    QTimer* MeasTimer = nullptr;
+    void MeasTimerTimer();
 
 private:
     friend class MeasureDisplay;
+    bool CursorKey(QKeyEvent* event, bool press);
+    KeyRepeat repeat_;
     void ShowLineData(int x);
 
     platform::Services& services_;

@@ -287,6 +287,16 @@ void SpToolsWinTest::measureAGalaxyAndRecordItsZ() {
     QCOMPARE(w.engine().cursorX(), PlotLeft + 1);
     QCOMPARE(w.engine().cursorY(), PlotBottom - 1);
     QCOMPARE(w.IntDsply->text(), QStringLiteral("0.005"));
+    // A held key: the press moves once, MeasTimer repeats after 500 ms, then every 50 ms.
+    QTest::keyPress(&w, Qt::Key_6, Qt::KeypadModifier);
+    QCOMPARE(w.MeasTimer->interval(), 500);
+    QTest::keyPress(&w, Qt::Key_4, Qt::KeypadModifier);  // ignored while 6 repeats
+    w.MeasTimerTimer();
+    w.MeasTimerTimer();
+    QCOMPARE(w.MeasTimer->interval(), 50);
+    QCOMPARE(w.engine().cursorX(), PlotLeft + 4);
+    QTest::keyRelease(&w, Qt::Key_6, Qt::KeypadModifier);
+    QVERIFY(!w.MeasTimer->isActive());
 
     // Reset keeps Z; coarse moves ten times as far.
     const Extended z = w.engine().z();
