@@ -12,6 +12,9 @@
 #include "radio/win/Zarn_rad.h"
 #include "spectroscopy/win/Spctrmtr.h"
 #include "radio/win/PulsarWindows.h"
+#include "app/win/SpToolsWindows.h"
+#include "spectroscopy/win/SpClass.h"
+#include "spectroscopy/win/SpecMeas.h"
 #include "ui/QtServices.h"
 
 namespace {
@@ -32,6 +35,8 @@ struct Windows {
     // The receiver, the analysis tool and the pulsar list, before the radio window that opens them.
     std::unique_ptr<qnr::radio::PulsarWindows> PulsarWindows;
     std::unique_ptr<qnr::radio::TRadioLab> RadioLab;
+    std::unique_ptr<qnr::spectroscopy::TSpClassify> SpClassify;
+    std::unique_ptr<qnr::spectroscopy::TSpectrumEngine> SpectrumEngine;
 };
 
 Windows CreateWindows(qnr::platform::Services& services) {
@@ -55,6 +60,10 @@ Windows CreateWindows(qnr::platform::Services& services) {
     w.PulsarWindows->SetSharedDialogs(w.HelpLstDlg.get(), w.HelpWin.get());
     w.RadioLab = qnr::app::CreateRadioWindow(services, *w.Environment1);
     w.RadioLab->SetSharedDialogs(w.HelpLstDlg.get(), w.HelpWin.get());
+    w.SpClassify = qnr::app::CreateClassifyWindow(services, *w.Environment1, w.Spectrometer);
+    w.SpClassify->SetSharedDialogs(w.HelpLstDlg.get(), w.HelpWin.get());
+    w.SpectrumEngine = qnr::app::CreateMeasureWindow(services, *w.Environment1);
+    w.SpectrumEngine->SetSharedDialogs(w.HelpLstDlg.get(), w.HelpWin.get());
     return w;
 }
 

@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "astro/Random.h"
 #include "spectroscopy/SpectrumFiles.h"
 
 namespace qnr::spectroscopy {
@@ -313,6 +314,49 @@ std::vector<Extended> ModelSpectrum(const MkType& type) {
     const Extended scale = vCount > 0 && vBand > 0 ? vCount / vBand : 1;
     for (Extended& v : values) v *= scale;
     return values;
+}
+
+std::vector<PracticeUnknown> PracticeUnknowns() {
+    // Dwarfs and giants across the sequence, in an order that follows neither.
+    return {
+        {"UNK01.CSP", {50, 2, LuminosityV}, 1101},   {"UNK02.CSP", {20, 5, LuminosityV}, 1102},
+        {"UNK03.CSP", {60, 5, LuminosityIII}, 1103}, {"UNK04.CSP", {30, 0, LuminosityV}, 1104},
+        {"UNK05.CSP", {40, 8, LuminosityIII}, 1105}, {"UNK06.CSP", {10, 9, LuminosityV}, 1106},
+        {"UNK07.CSP", {40, 2, LuminosityV}, 1107},   {"UNK08.CSP", {70, 2, LuminosityIII}, 1108},
+        {"UNK09.CSP", {30, 5, LuminosityV}, 1109},   {"UNK10.CSP", {20, 8, LuminosityIII}, 1110},
+        {"UNK11.CSP", {50, 8, LuminosityV}, 1111},   {"UNK12.CSP", {30, 7, LuminosityIII}, 1112},
+    };
+}
+
+void PracticeSpectrum(const PracticeUnknown& unknown, std::vector<Extended>& wavelengths,
+                      std::vector<Extended>& values) {
+    const std::vector<Extended> model = ModelSpectrum(unknown.type);
+    SpectrumTable table;
+    table.Init(LibraryFirstWavelength, LibraryLastWavelength, static_cast<int>(model.size()) - 1);
+    table.values() = model;
+    constexpr int channels = 600;
+    const Extended step = static_cast<Extended>(PracticeMaximum - PracticeMinimum) / channels;
+    wavelengths.clear();
+    values.clear();
+    Extended largest = 0;
+    for (int i = 0; i < channels; ++i) {
+        wavelengths.push_back(PracticeMinimum + i * step);
+        const Extended v = table.ValueOr0(wavelengths.back());
+        values.push_back(v);
+        largest = std::max(largest, v);
+    }
+    // Counts to the peak, with their Poisson noise (normal at these counts).
+    RandomGenerator random;
+    random.setSeed(unknown.seed);
+    Extended peak = 0;
+    for (Extended& v : values) {
+        const Extended mean = largest > 0 ? v / largest * PracticePeakCounts : 0;
+        const Extended u1 = std::max(random.real(), 1e-12), u2 = random.real();
+        const Extended normal = std::sqrt(-2 * std::log(u1)) * std::cos(2 * 3.14159265358979323846L * u2);
+        v = std::max<Extended>(0, std::nearbyint(mean + std::sqrt(mean) * normal));
+        peak = std::max(peak, v);
+    }
+    for (Extended& v : values) v = peak > 0 ? v / peak : 0;
 }
 
 }  // namespace qnr::spectroscopy

@@ -5,6 +5,7 @@
 // the lines and bands that define the MK classes. Each feature is given by
 // its equivalent width, so the classification and equivalent-width tools
 // can be checked against the numbers the library was built from.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -65,5 +66,29 @@ Extended FeatureEquivalentWidth(const MkType& type, const std::string& name);
 Extended ModelContinuum(const MkType& type, Extended angstroms);
 // The library spectrum on the grid, scaled to a mean of 1 over 5400-5600 A.
 std::vector<Extended> ModelSpectrum(const MkType& type);
+
+// ---- The classification exercise's data: the atlases of MK standards and
+// the practice unknowns, laid out by the spectra generator.
+
+inline constexpr const char* DwarfAtlasFile = "MKDWARFS.ATL";
+inline constexpr const char* GiantAtlasFile = "MKGIANTS.ATL";
+inline constexpr const char* RealStarAtlasFile = "REALSTAR.ATL";
+// The practice unknowns lie in this folder beside the library.
+inline constexpr const char* PracticeFolder = "PRACTICE";
+
+struct PracticeUnknown {
+    std::string file;   // "UNK01.CSP": the name says nothing of the type
+    MkType type;
+    std::uint32_t seed = 0;  // of its noise
+};
+// The unknowns in list order, recorded over PracticeMinimum-PracticeMaximum
+// in 600 channels to a peak of PracticePeakCounts (S/N 100 at the peak).
+std::vector<PracticeUnknown> PracticeUnknowns();
+inline constexpr int PracticeMinimum = 3700, PracticeMaximum = 4700;
+inline constexpr Extended PracticePeakCounts = 10000;
+// The unknown's channels (wavelength, relative intensity) as the spectrometer
+// saves them: Poisson counts (normal above 100) scaled to a largest of 1.
+void PracticeSpectrum(const PracticeUnknown& unknown, std::vector<Extended>& wavelengths,
+                      std::vector<Extended>& values);
 
 }  // namespace qnr::spectroscopy

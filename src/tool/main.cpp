@@ -14,6 +14,7 @@
 #include "radio/cli/RadioCommands.h"
 #include "spectroscopy/cli/SpectrumCommand.h"
 #include "reference/cli/ClusterCommand.h"
+#include "spectroscopy/cli/SpToolsCommands.h"
 #include "platform/Headless.h"
 #include "tool/Registry.h"
 
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
     qnr::help::RegisterCommands(registry);
     qnr::spectroscopy::RegisterSpectrumCommand(registry);
     qnr::reference::RegisterClusterCommand(registry);
+    qnr::spectroscopy::RegisterSpectrumToolCommands(registry);
 
     qnr::platform::HeadlessServices platform;
     qnr::tool::Context context{std::cout, std::cerr, platform.services()};

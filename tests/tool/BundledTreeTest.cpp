@@ -78,6 +78,8 @@ TEST_F(BundledTreeTest, EveryHelpTopicOfTheTreeOpens) {
     EXPECT_GT(Value(run.out, "topics"), 40) << run.out;
     for (const char* list : {"QnRMnHlp.LST", "ObsrvHlp.LST", "PhotoHlp.LST", "CamHlp.LST", "PULSRHLP.LST"})
         EXPECT_NE(run.out.find(std::string(" = ") + list + "\n"), std::string::npos) << list << "\n" << run.out;
+    for (const char* list : {"ClassHlp.LST", "MeasHlp.LST"})
+        EXPECT_NE(run.out.find(std::string(" = ") + list + "\n"), std::string::npos) << list << "\n" << run.out;
 
     // A list whose topics are not there fails, naming each.
     std::ofstream(dir_ / "QnRMnHlp.LST") << "\"Gone\" \"nowhere.hlp\"\r\n\"Empty\" \"empty.hlp\"\r\n";

@@ -10,6 +10,11 @@
 //       replaced by the library model's continuum of their type (as dwarfs),
 //       listed in the atlas format "'name' code 'file'" (not in JSPEC2.SPI,
 //       so the spectrometer's library stays the model's).
+//   SPECTRA/JSPECT2/MKDWARFS.ATL, MKGIANTS.ATL and ATLAS2.LST  the atlases
+//       of MK standards (every library type of class V, of class III) and
+//       the atlas list, which also names REALSTAR.ATL;
+//   SPECTRA/JSPECT2/PRACTICE/UNK*.CSP and CLASSIFY.LST  the practice
+//       unknowns of MkLibrary.h, recorded with the spectrometer's noise.
 // usage: qnr_make_spectra SEED_FOLDER PROGRAM_FOLDER
 #include <algorithm>
 #include <cmath>
@@ -18,6 +23,7 @@
 #include <iostream>
 #include <iterator>
 #include <sstream>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -121,7 +127,35 @@ int main(int argc, char** argv) {
         const SpectralTypeCode code = MakeSpectralType({type.classCode, type.subclass * 10, 0, 0});
         atlas += "'" + t.name + "' " + std::to_string(code) + " '" + file + "'\r\n";
     }
-    if (!WriteText(library / "REALSTAR.ATL", atlas)) return Failure("cannot write REALSTAR.ATL");
+    if (!WriteText(library / RealStarAtlasFile, atlas)) return Failure("cannot write REALSTAR.ATL");
+
+    // The atlases of MK standards and their list (paths from the program folder).
+    for (const auto& [file, luminosity] : {std::pair{DwarfAtlasFile, LuminosityV}, std::pair{GiantAtlasFile, LuminosityIII}}) {
+        std::string text;
+        for (const MkType& type : LibraryGrid())
+            if (type.luminosity == luminosity)
+                text += "'" + type.Text() + "' " + std::to_string(type.Code()) + " '" + type.FileName() + "'\r\n";
+        if (!WriteText(library / file, text)) return Failure(std::string("cannot write ") + file);
+    }
+    const std::string atlasList = std::string("'MK Standards: Main Sequence (V)' 'SPECTRA/JSPECT2/") + DwarfAtlasFile +
+                                  "'\r\n'MK Standards: Giants (III)' 'SPECTRA/JSPECT2/" + GiantAtlasFile +
+                                  "'\r\n'Real Stars B3-K4 (V)' 'SPECTRA/JSPECT2/" + RealStarAtlasFile + "'\r\n";
+    if (!WriteText(program / "ATLAS2.LST", atlasList)) return Failure("cannot write ATLAS2.LST");
+
+    // The practice unknowns (paths from the library's folder).
+    fs::create_directories(library / PracticeFolder, ec);
+    std::string practice;
+    int number = 0;
+    for (const PracticeUnknown& unknown : PracticeUnknowns()) {
+        std::vector<Extended> w, v;
+        PracticeSpectrum(unknown, w, v);
+        if (!WriteBytes(library / PracticeFolder / unknown.file, CspBytes(w, v)))
+            return Failure("cannot write " + unknown.file);
+        ++number;
+        practice += "'Unknown " + std::string(number < 10 ? "0" : "") + std::to_string(number) + "' '" + PracticeFolder +
+                    "/" + unknown.file + "'\r\n";
+    }
+    if (!WriteText(program / "CLASSIFY.LST", practice)) return Failure("cannot write CLASSIFY.LST");
 
     // Galaxies: copied as imported; the list names longer names first.
     std::vector<std::string> names = {"NGC4486B.CSP", "NGC5548.CSP", "NGC7331.CSP", "NGC221.CSP"};

@@ -715,33 +715,26 @@ QWidget* TOptionsDlg::GeneralPage() {
 }
 
 QWidget* TOptionsDlg::PhotometerPage() {
-    auto* page = new QWidget;
-    page->setObjectName(QStringLiteral("PhotoTab"));
-    auto* form = new QFormLayout;
-    for (const char* name : {"BaseMagEd", "SkyMagEd", "BaseCountEd", "PhoTimerEd"})
-        for (const auto& b : EditBindings())
-            if (std::string(b.name) == name) form->addRow(QString::fromLatin1(b.label), edits_[name]);
-    auto* boxes = new QVBoxLayout;
-    boxes->addWidget(boxes_["CmptMagBox"]);
-    boxes->addWidget(boxes_["InclRIBox"]);
-    boxes->addStretch();
-    auto* layout = new QHBoxLayout(page);
-    layout->addLayout(form);
-    layout->addSpacing(16);
-    layout->addLayout(boxes);
-    return page;
+    return EditsAndBoxesPage("PhotoTab", {"BaseMagEd", "SkyMagEd", "BaseCountEd", "PhoTimerEd"},
+                             {"CmptMagBox", "InclRIBox"});
 }
 
 QWidget* TOptionsDlg::SpectrometerPage() {
+    return EditsAndBoxesPage("SpecTab", {"SpSkyEd", "SpBaseEd", "SpTimerEd", "MinLmdaEd", "MaxLmdaEd"},
+                             {"RngChngBox", "spMagBox"});
+}
+
+// A page of labelled edits on the left and check boxes on the right.
+QWidget* TOptionsDlg::EditsAndBoxesPage(const char* objectName, std::initializer_list<const char*> editNames,
+                                        std::initializer_list<const char*> boxNames) {
     auto* page = new QWidget;
-    page->setObjectName(QStringLiteral("SpecTab"));
+    page->setObjectName(QString::fromLatin1(objectName));
     auto* form = new QFormLayout;
-    for (const char* name : {"SpSkyEd", "SpBaseEd", "SpTimerEd", "MinLmdaEd", "MaxLmdaEd"})
+    for (const char* name : editNames)
         for (const auto& b : EditBindings())
             if (std::string(b.name) == name) form->addRow(QString::fromLatin1(b.label), edits_[name]);
     auto* boxes = new QVBoxLayout;
-    boxes->addWidget(boxes_["RngChngBox"]);
-    boxes->addWidget(boxes_["spMagBox"]);
+    for (const char* name : boxNames) boxes->addWidget(boxes_[name]);
     boxes->addStretch();
     auto* layout = new QHBoxLayout(page);
     layout->addLayout(form);

@@ -5,6 +5,7 @@
 // reaches the record before the model accepts the whole dialog.
 #include <QDialog>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <string>
 
@@ -143,6 +144,8 @@ private:
     QWidget* GeneralPage();
     QWidget* PhotometerPage();
     QWidget* SpectrometerPage();
+    QWidget* EditsAndBoxesPage(const char* objectName, std::initializer_list<const char*> editNames,
+                               std::initializer_list<const char*> boxNames);
     QWidget* CameraPage();
     void Fill();
     void Read();

@@ -1,0 +1,336 @@
+// The spectrum tools on real widgets over the bundled data tree: a saved
+// practice spectrum is classified against the first atlas and recorded; the
+// line table follows the cursor and explains the line; an equivalent width
+// is measured on the display; a galaxy spectrum is loaded into the measuring
+// window, the galaxy absorption lines are moved with the Z slider until they
+// sit on its lines, and Z is recorded; both entries are in the results list.
+// QNR_GRAB_DIR=folder keeps screenshots.
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
+#include <QtTest>
+#include <limits>
+
+#include "app/Options.h"
+#include "catalogs/SpType.h"
+#include "help/ListFakes.h"
+#include "photometry/RsltsList.h"
+#include "spectroscopy/MkLibrary.h"
+#include "spectroscopy/win/SpClass.h"
+#include "spectroscopy/win/SpecMeas.h"
+#include "support/Fakes.h"
+
+using namespace qnr;
+using namespace qnr::spectroscopy;
+
+namespace {
+
+const std::string Program = QNR_PROGRAM_FOLDER "/";
+
+void Shot(QWidget* w, const char* name) {
+    const QByteArray dir = qgetenv("QNR_GRAB_DIR");
+    if (!dir.isEmpty()) w->grab().save(QString::fromLocal8Bit(dir) + "/" + name + ".png");
+}
+
+// Runs `act` on the next modal widget once `trigger` opens it.
+template <class Dialog> void WithModal(const std::function<void()>& trigger, const std::function<void(Dialog*)>& act) {
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+        QVERIFY(d);
+        ran = true;
+        act(d);
+    });
+    trigger();
+    QVERIFY(ran);
+}
+
+struct Bench {
+    test::FakePlatform fake;
+    test::ScriptedChooser chooser;
+    platform::Services services;
+    test::TempFolder users;
+    app::OptsRec opts;
+    std::unique_ptr<photometry::ResultsList> results;
+    ResultsLinks links;
+    std::string typedType;
+
+    Bench() {
+        services = fake.services();
+        services.chooser = &chooser;
+        app::OptsObj o(services);
+        o.InitIdentification(app::OptionsFileName, app::ProgramVersion);
+        o.SetDefaults();
+        opts = o.rec;
+        opts.programFolder = Program;
+        opts.usersFolder = users.path();
+        opts.spectraIndexFile = "SPECTRA/JSPECT2/JSPEC2.SPI";
+        results = std::make_unique<photometry::ResultsList>(services, opts);
+        links.findOrCreate = [this](const std::string& id, double time) -> photometry::ObsResult& {
+            return results->FindOrCreate(id, time);
+        };
+        links.review = [this](photometry::ObsResult& entry) {
+            return results->Review(entry, [this](photometry::ObsRsltsModel& m) {
+                if (!typedType.empty()) m.spType = typedType;
+                return true;
+            });
+        };
+    }
+    void Copy(const std::string& from, const std::string& to) {
+        test::WriteAll(users.file(to), test::ReadAll(Program + from));
+    }
+};
+
+}  // namespace
+
+class SpToolsWinTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { bench_ = std::make_unique<Bench>(); }
+    void cleanupTestCase() { bench_.reset(); }
+    void classifyASavedSpectrumAndRecordIt();
+    void measureAGalaxyAndRecordItsZ();
+    void bothEntriesAreInTheResultsList();
+
+private:
+    std::unique_ptr<Bench> bench_;
+};
+
+void SpToolsWinTest::classifyASavedSpectrumAndRecordIt() {
+    Bench& b = *bench_;
+    // Unknown 07 of the practice list, saved by a student as "Lab4_Star 7.CSP".
+    const PracticeUnknown unknown = PracticeUnknowns()[6];
+    b.Copy(std::string("SPECTRA/JSPECT2/PRACTICE/") + unknown.file, "Lab4_Star 7.CSP");
+    b.opts.currentMinWavelength = 3700;
+    b.opts.currentMaxWavelength = 4700;
+    TSpClassify w(b.services, b.opts, {}, b.links);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCOMPARE(w.windowTitle(), QStringLiteral("Classify Spectra"));
+    QVERIFY(w.Help1->isEnabled());  // ClassHlp.LST of the options
+
+    b.chooser.answers.push_back(b.users.file("Lab4_Star 7.CSP"));
+    w.LoadSavedSpectrum1->trigger();
+    QCOMPARE(b.chooser.asked.back().title, std::string("Open Saved Spectrum File"));
+    QVERIFY(w.tool().haveUnknown());
+    QCOMPARE(w.tool().unknownLabel(), std::string("Star 7"));
+
+    // The first atlas of the list: its chooser, a row, Open Selection.
+    WithModal<TAtlasListForm>([&] { w.AtlasofStandardSpectra1->trigger(); },
+                              [](TAtlasListForm* d) {
+                                  QCOMPARE(d->windowTitle(), QStringLiteral("Sp. Atlas"));
+                                  QCOMPARE(d->ListBox1->count(), 3);
+                                  d->ListBox1->setCurrentRow(0);
+                                  d->OpenSelection1->trigger();
+                              });
+    QCOMPARE(w.StdsBox->count(), 28);
+    QVERIFY(b.fake.dialogs.messages.empty());
+
+    // The student steps through the standards to the one that matches best.
+    const auto ranks = w.tool().Rank();
+    QVERIFY(!ranks.empty());
+    QCOMPARE(ranks.front().name, unknown.type.Text());
+    w.StdsBox->setCurrentRow(static_cast<int>(ranks.front().index));
+    QCOMPARE(w.tool().selected(), static_cast<int>(ranks.front().index));
+    w.ShowDifference1->trigger();
+    QVERIFY(w.ShowDifference1->isChecked());
+    Shot(&w, "classify_difference");
+    w.ShowDifference1->trigger();
+    w.CombPhotoTrace1->trigger();
+    QVERIFY(w.CombPhotoTrace1->isChecked() && !w.IntensityTrace1->isChecked());
+    Shot(&w, "classify_combined");
+    w.IntensityTrace1->trigger();
+
+    // Zoom in twice on the cursor, then back.
+    QTest::mouseClick(w.SpDisplay, Qt::LeftButton, {}, QPoint(SpDisplayWidget::Left + 250, SpDisplayWidget::Top + 200));
+    QCOMPARE(w.DispDsply->text(), QStringLiteral("Center"));
+    QVERIFY(!w.MeasDisp->text().isEmpty());
+    QTest::mouseClick(w.ZmInBtn, Qt::LeftButton);
+    QTest::mouseClick(w.ZmInBtn, Qt::LeftButton);
+    QCOMPARE(w.ZmDsply->text(), QStringLiteral(" 4X"));
+    QVERIFY(w.ZmOutBtn->isEnabled());
+    QTest::mouseClick(w.ResetBtn, Qt::LeftButton);
+    QCOMPARE(w.ZmDsply->text(), QStringLiteral(" 1X"));
+    // The keypad moves the cursor, also from the standards list.
+    const int column = w.tool().cursorColumn();
+    QTest::keyClick(w.StdsBox, Qt::Key_6, Qt::KeypadModifier);
+    QTest::keyClick(&w, Qt::Key_2, Qt::KeypadModifier);
+    QCOMPARE(w.tool().cursorColumn(), column + 1);
+    QCOMPARE(w.tool().cursorRow(), 201);
+    QCOMPARE(w.tool().selected(), static_cast<int>(ranks.front().index));
+
+    // The line table follows the cursor; its help explains the line.
+    w.SpectralLineTable1->trigger();
+    QVERIFY(w.linesList() && w.linesList()->isVisible());
+    const int kColumn = static_cast<int>(std::lround((3933.7 - w.tool().start()) / w.tool().step()));
+    QTest::mouseClick(w.SpDisplay, Qt::LeftButton, {}, QPoint(SpDisplayWidget::Left + kColumn, SpDisplayWidget::Top + 200));
+    QListWidget* lines = w.linesList()->LinesBox;
+    QVERIFY(lines->currentRow() >= 0);
+    QVERIFY(lines->currentItem()->text().endsWith(QStringLiteral("Ca II K")));
+    w.linesList()->ShowHelpForSelection();
+    QVERIFY(w.linesList()->help()->isVisible());
+    QCOMPARE(w.linesList()->help()->HelpBox->item(0)->text(), QStringLiteral(" * Ca II K *"));
+    QVERIFY(w.linesList()->help()->HelpBox->count() > 4);
+    Shot(w.linesList(), "line_table");
+    Shot(w.linesList()->help(), "line_help");
+
+    // Picking H-delta in the table puts the cursor on it.
+    for (int row = 0; row < lines->count(); ++row)
+        if (lines->item(row)->text().endsWith(QStringLiteral("H-delta"))) {
+            QTest::mouseClick(lines->viewport(), Qt::LeftButton, {}, lines->visualItemRect(lines->item(row)).center());
+            break;
+        }
+    QVERIFY(std::fabs(w.tool().lineWavelength() - 4101.74) < 0.01);
+    QCOMPARE(w.tool().cursorRow(), CentreBaseline);
+
+    // The equivalent width of H-delta on the unknown (centre panel).
+    w.LineEquivalentWidth1->trigger();
+    QVERIFY(w.ewControl()->isVisible());
+    QVERIFY(w.measure().measuring());
+    const int c = w.tool().cursorColumn();
+    const auto shoulder = [&](int dx) {
+        const Extended wl = w.tool().start() + (c + dx) * w.tool().step();
+        const ViewSamples v = SampleView(*w.tool().unknown(), w.tool().start(), w.tool().step());
+        const int y = CentreBaseline - static_cast<int>(std::lround(100 * v.values[static_cast<std::size_t>(c + dx)]));
+        (void)wl;
+        QTest::mouseClick(w.SpDisplay, Qt::RightButton, {}, QPoint(SpDisplayWidget::Left + c + dx, SpDisplayWidget::Top + y));
+    };
+    shoulder(-12);
+    shoulder(12);
+    QVERIFY(w.measure().left().set() && w.measure().right().set());
+    Shot(&w, "classify_ew_marks");
+    QTest::mouseClick(w.ewControl()->OkBtn, Qt::LeftButton);
+    QVERIFY(!w.measure().measuring());
+    QVERIFY(w.ewDisplay() && w.ewDisplay()->isVisible());
+    QCOMPARE(w.ewDisplay()->ListBox1->item(2)->text(), QStringLiteral("Spectrum Name: Star 7"));
+    QVERIFY(w.ewDisplay()->ListBox1->item(8)->text().startsWith(QStringLiteral("Line Equivalent Width: ")));
+    Shot(w.ewDisplay(), "ew_result");
+
+    // Classification Results: the entry, the dialog, the notice.
+    b.typedType = "F2V";
+    w.ClassificationResults1->trigger();
+    const auto entries = b.results->Entries();
+    QCOMPARE(entries.size(), std::size_t(1));
+    QCOMPARE(entries[0].objectId, std::string("Star 7"));
+    QCOMPARE(SpTypeText(entries[0].spType), std::string("F2V"));
+    QCOMPARE(b.fake.dialogs.messages.back().caption, std::string("Classification Saved"));
+    Shot(&w, "classify");
+    w.close();
+    QVERIFY(!w.linesList()->isVisible());
+}
+
+void SpToolsWinTest::measureAGalaxyAndRecordItsZ() {
+    Bench& b = *bench_;
+    b.Copy("SPECTRA/GALAXIES/NGC4486B.CSP", "Lab2_NGC 4486B.CSP");
+    TSpectrumEngine w(b.services, b.opts, {}, b.links);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCOMPARE(w.windowTitle(), QStringLiteral("Toval Spectrum Measuring Engine"));
+    QVERIFY(w.Help1->isEnabled());  // MeasHlp.LST of the options
+    QCOMPARE(w.IDText->text(), QStringLiteral("Telescope"));
+    QVERIFY(!w.RecordZ1->isEnabled());
+    QVERIFY(!w.ZScroll->isEnabled());
+
+    b.chooser.answers.push_back(b.users.file("Lab2_NGC 4486B.CSP"));
+    w.LoadSavedSpectrum1->trigger();
+    QCOMPARE(w.IDText->text(), QStringLiteral("NGC 4486B"));
+    QVERIFY(w.RecordZ1->isEnabled());
+
+    WithModal<TFileSelectList1>([&] { w.Select1->trigger(); },
+                                [](TFileSelectList1* d) {
+                                    QCOMPARE(d->windowTitle(), QStringLiteral("Select Lines for Z Measurement"));
+                                    QCOMPARE(d->ListBox1->count(), 3);
+                                    d->ListBox1->setCurrentRow(0);
+                                    d->Select1->trigger();
+                                });
+    QVERIFY(w.ZScroll->isEnabled());
+    QVERIFY(!w.engine().lines().lines().empty());
+    QCOMPARE(w.ZDsply->text(), QStringLiteral("0.000"));
+
+    // Move the slider until the absorption lines sit deepest in the spectrum.
+    const SpectrumTable& t = *w.engine().spectrum();
+    auto depth = [&] {
+        Extended sum = 0;
+        for (const ComparisonLine& l : w.engine().lines().lines()) {
+            if (l.shifted < t.start() + 60 || l.shifted > t.end() - 60) continue;
+            Extended around = 0;
+            for (int d = -60; d <= 60; d += 4) around += t.ValueOr0(l.shifted + d);
+            sum += t.ValueOr0(l.shifted) / (around / 31) - 1;
+        }
+        return sum;
+    };
+    int best = 0;
+    Extended deepest = std::numeric_limits<Extended>::infinity();
+    for (int p = -30; p <= 30; ++p) {
+        w.ZScroll->setValue(p);
+        if (const Extended d = depth(); d < deepest) {
+            deepest = d;
+            best = p;
+        }
+    }
+    w.ZScroll->setValue(best);
+    QVERIFY(std::fabs(w.engine().z() - 0.005080) < 0.002);
+    QVERIFY(!w.ZDsply->text().isEmpty());
+    QCOMPARE(w.ExpDsply->text(), QStringLiteral("-3"));
+    Shot(&w, "measure");
+
+    // The keypad moves the cursor, which starts at the plot's lower left.
+    QTest::keyClick(&w, Qt::Key_6, Qt::KeypadModifier);
+    QTest::keyClick(&w, Qt::Key_6, Qt::KeypadModifier);
+    QTest::keyClick(&w, Qt::Key_8, Qt::KeypadModifier);
+    QCOMPARE(w.engine().cursorX(), PlotLeft + 1);
+    QCOMPARE(w.engine().cursorY(), PlotBottom - 1);
+    QCOMPARE(w.IntDsply->text(), QStringLiteral("0.005"));
+    // A held key: the press moves once, MeasTimer repeats after 500 ms, then every 50 ms.
+    QTest::keyPress(&w, Qt::Key_6, Qt::KeypadModifier);
+    QCOMPARE(w.MeasTimer->interval(), 500);
+    QTest::keyPress(&w, Qt::Key_4, Qt::KeypadModifier);  // ignored while 6 repeats
+    w.MeasTimerTimer();
+    w.MeasTimerTimer();
+    QCOMPARE(w.MeasTimer->interval(), 50);
+    QCOMPARE(w.engine().cursorX(), PlotLeft + 4);
+    QTest::keyRelease(&w, Qt::Key_6, Qt::KeypadModifier);
+    QVERIFY(!w.MeasTimer->isActive());
+
+    // Reset keeps Z; coarse moves ten times as far.
+    const Extended z = w.engine().z();
+    QTest::mouseClick(w.ZRstBtn, Qt::LeftButton);
+    QCOMPARE(w.ZScroll->value(), 0);
+    QCOMPARE(w.engine().z(), z);
+
+    b.typedType.clear();
+    w.RecordZ1->trigger();
+    const auto entries = b.results->Entries();
+    QCOMPARE(entries.size(), std::size_t(2));
+    QCOMPARE(entries[1].objectId, std::string("NGC 4486B"));
+    QVERIFY(std::fabs(entries[1].z - 0.00508) < 0.002);
+    QCOMPARE(b.fake.dialogs.messages.back().caption, std::string("Z Measurement Saved"));
+
+    // Clear: no lines, Z back to 0, the controls off.
+    w.Clear1->trigger();
+    QVERIFY(w.engine().lines().lines().empty());
+    QCOMPARE(w.engine().z(), Extended(0));
+    QVERIFY(!w.ZScroll->isEnabled());
+    w.close();
+}
+
+void SpToolsWinTest::bothEntriesAreInTheResultsList() {
+    // The list as the results window shows it: the classified star and the galaxy's Z.
+    bench_->results->ShowAll();
+    std::vector<std::string> ids;
+    for (const auto& e : bench_->results->Entries()) ids.push_back(e.objectId);
+    QCOMPARE(ids, (std::vector<std::string>{"Star 7", "NGC 4486B"}));
+    const auto& lines = bench_->results->lines();
+    QVERIFY(lines.size() >= 3);
+    QVERIFY(lines[1].find("Star 7") != std::string::npos && lines[1].find("F2V") != std::string::npos);
+    QVERIFY(lines[2].find("NGC 4486B") != std::string::npos);
+}
+
+QTEST_MAIN(SpToolsWinTest)
+#include "SpToolsWinTest.moc"
