@@ -176,5 +176,11 @@ int main(int argc, char** argv) {
         quasars.resize(std::min<std::size_t>(quasars.size(), 30));
         Write("clusters", "two.bin", Join({reference::EncodeClusterList(clusters), EncodeQuasarCatalog(quasars)}));
     }
+    // The spectral line lists as committed in the data tree.
+    {
+        Write("line_lists", "speclns.bin",
+              Join({Head(Read(tree / "SPECLNS.LNL"), 6000), Read(tree / "ZOBJECTS.LST"),
+                    Head(Read(tree / "ZQSOEMI.LNS"), 4000)}));
+    }
     return 0;
 }
