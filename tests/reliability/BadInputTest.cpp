@@ -19,6 +19,8 @@
 #include "radio/RcvrData.h"
 #include "reference/ClstrLst.h"
 #include "reference/QSOList.h"
+#include "spectroscopy/SpecMeas.h"
+#include "spectroscopy/SpectLns.h"
 #include "spectroscopy/SpectrumFiles.h"
 #include "support/Fakes.h"
 
@@ -288,6 +290,33 @@ TEST_F(BadInput, StellarSpectrum) {
         EXPECT_FALSE(spectroscopy::SpectrumFileErrorText(t).empty());
     }
     EXPECT_FALSE(spectroscopy::ParseCsp(Text(good)).empty());
+}
+
+TEST_F(BadInput, SpectralLineLists) {
+    const std::string good = "3933.66 'Ca II K' 'SPLINES.HLP'\r\n6562.80 'H alpha' 'SPLINES.HLP'\r\n";
+    std::vector<BadFile> rows = CommonRows(Text(good));
+    rows.push_back({"NaN wavelength", Text("nan 'x' 'SPLINES.HLP'\r\n" + good)});
+    rows.push_back({"infinite wavelength", Text("inf 'x' 'SPLINES.HLP'\r\n" + good)});
+    rows.push_back({"wavelength of 1e300", Text("1e300 'x' 'SPLINES.HLP'\r\n" + good)});
+    rows.push_back({"a line of 5000 characters", Text("4000 '" + std::string(5000, 'x') + "\r\n" + good)});
+    app::OptsRec opts;
+    opts.programFolder = folder.path();
+    opts.spectralLineList = "SPECLNS.LNL";
+    for (const BadFile& row : rows) {
+        SCOPED_TRACE(row.what);
+        Put("SPECLNS.LNL", row.bytes);
+        spectroscopy::SpectralLineTable table(services, opts);
+        ASSERT_TRUE(table.Load());
+        for (const auto& r : table.records()) EXPECT_TRUE(std::isfinite(r.wavelength));
+        table.NearestLine(6560);
+        // The comparison lines of a catalog entry read the same way.
+        Put("ZQSOEMI.LNS", row.bytes);
+        spectroscopy::TSpectLines lines;
+        ASSERT_EQ(lines.Load(fakes.files, folder.path(), {"Quasar Emission Lines", "ZQSOEMI.LNS"}), 0);
+        for (const auto& l : lines.lines()) EXPECT_TRUE(std::isfinite(l.rest));
+        lines.ApplyZ(0.158L);
+        lines.Nearest(7600, 100);
+    }
 }
 
 TEST_F(BadInput, ReceiverData) {
