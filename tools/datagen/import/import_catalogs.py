@@ -103,8 +103,8 @@ FAINT_FROM = 9.0  # the kstars catalog is complete to V 8.99; stars this faint a
 # "no colour known" in both record kinds: of the 28-byte records of V 9 and
 # fainter, 6,548 secondary components (component letter B and later) carry it
 # against 20 to 40 in each neighbouring code, and the 10-byte records hold
-# 5,969 with it against 2,239 and 4,842 in codes 15 and 17, the excess mostly
-# in close pairs. A measured 0.00 cannot be told from an unknown colour, so
+# 5,969 with it against 2,239 and 4,842 in codes 15 and 17, 764 of them with
+# another star within 20" (74 of those of code 17). A measured 0.00 cannot be told from an unknown colour, so
 # this code reads as no colour at all (None); about a third of these stars
 # lose a colour they had, the rest lose a false one.
 NO_COLOUR_CODE = 16
