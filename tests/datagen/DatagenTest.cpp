@@ -115,6 +115,53 @@ TEST(StarModel, DerivedValuesOfRealStars) {
     EXPECT_NEAR(ToGalactic(17.7611, -28.9364).b, 0, 0.1);
 }
 
+TEST(StarModel, SeedStarsReadAMissingColourAsNoValueKnown) {
+    struct Case {
+        const char* line;
+        bool ok;
+        double bv;
+    };
+    const Case cases[] = {
+        {"0.000846 44.42074 9.70 0.35 - 0.0", true, 0.35},
+        {"0.000022 -5.49436 9.10 0.00 - 0.0", true, 0.0},
+        {"0.000442 -14.81523 10.20 - - 0.0", true, NoMagnitude},
+        {"0.001246 3.94646 12.30 - K7 15.3", true, NoMagnitude},
+        {"0.000442 -14.81523 10.20 0.3x - 0.0", false, 0},
+        {"0.000442 -14.81523 10.20 30.00 - 0.0", false, 0},  // only "-" says none
+        {"0.000442 -14.81523 10.20 - -", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        SeedStar s;
+        ASSERT_EQ(ParseSeedStar(c.line, s), c.ok);
+        if (c.ok) {
+            EXPECT_DOUBLE_EQ(s.BV, c.bv);
+        }
+    }
+
+    // A star without a colour: no U-B either, both flagged not measured, and
+    // no type made up from a colour it does not have.
+    const RealStarValues none = DeriveRealStar(10.2, NoMagnitude, "-", 0);
+    EXPECT_EQ(none.spType, 0);
+    EXPECT_GE(none.UB, NoMagnitude);
+    EXPECT_EQ(none.flags & (StarBVAssigned | StarUBAssigned), StarBVAssigned | StarUBAssigned);
+    // The type weighs the parallax: a K7 star of M 8.2 is a dwarf, of M -0.1 a giant.
+    EXPECT_EQ(DeriveRealStar(12.3, NoMagnitude, "K7", 15.3).spType, ParseSpType("K7V"));
+    EXPECT_EQ(DeriveRealStar(9.5, NoMagnitude, "K7", 1.2).spType, ParseSpType("K7III"));
+    EXPECT_EQ(DeriveRealStar(9.5, NoMagnitude, "K7", 3.5).spType, ParseSpType("K7III"));
+    EXPECT_EQ(SplitSpectralType(DeriveRealStar(9.8, NoMagnitude, "A?", 0).spType).S, NoSubclass);
+    EXPECT_EQ(DeriveRealStar(9.8, 0.0, "-", 0).flags & StarBVAssigned, 0);
+
+    // Its record keeps the colour unknown and off the measured list.
+    const InstrumentStarRecord r =
+        MakeInstrumentStar("00001", 0.000442, -14.81523, 10.2, NoMagnitude, none.UB, none.spType, none.flags);
+    const FieldObject o = InstrumentStarObject(DecodeInstrumentStars(EncodeInstrumentStars({r})).at(0), 1);
+    EXPECT_GE(o.BV, NoMagnitude);
+    EXPECT_GE(o.UB, NoMagnitude);
+    EXPECT_TRUE(o.bvAssigned);
+    EXPECT_FLOAT_EQ(o.V, 10.2f);
+}
+
 TEST(Orbits, ElementsComeBackFromTheStateVector) {
     // Table of (a, e, i, node, peri, M): Ceres-like, an Apollo, a Trojan.
     const Elements rows[] = {{"Ceres", "1", 2459800.5, 2.7666, 0.0786, 10.587, 80.266, 73.532, 334.327, 3.3, 0.12, "MBA", false},

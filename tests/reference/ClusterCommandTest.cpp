@@ -104,7 +104,7 @@ TEST_F(ClusterCommandTest, M44ShowsItsMainSequenceRealAboveAndModelledBelow) {
     ASSERT_EQ(run.code, 0) << run.err;
     std::string header;
     const auto stars = ParseCsv(run.out, header);
-    int real = 0, redGiants = 0;
+    int real = 0, redGiants = 0, faintAtZero = 0;
     double lastRa = -1, bv12 = 0, bv17 = 0;
     int at12 = 0, at17 = 0;
     for (const CsvStar& s : stars) {
@@ -113,6 +113,8 @@ TEST_F(ClusterCommandTest, M44ShowsItsMainSequenceRealAboveAndModelledBelow) {
         if (s.real) {
             ++real;
             if (s.V < 7 && s.BV > 0.9) ++redGiants;
+            // The faint seed's unknown colours once came out as B-V 0.00.
+            if (s.V >= 9 && std::fabs(s.BV) < 0.01) ++faintAtZero;
             continue;
         }
         EXPECT_GT(s.V, 10.5);
@@ -121,6 +123,7 @@ TEST_F(ClusterCommandTest, M44ShowsItsMainSequenceRealAboveAndModelledBelow) {
     }
     EXPECT_GT(real, 50);
     EXPECT_GE(redGiants, 3);
+    EXPECT_EQ(faintAtZero, 0);
     ASSERT_GT(at12, 10);
     ASSERT_GT(at17, 10);
     EXPECT_NEAR(bv12 / at12, 0.8, 0.1);

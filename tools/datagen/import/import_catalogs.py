@@ -11,6 +11,9 @@ reads the committed seeds.
 Only catalog data files are read: kstars' stars.dat and asteroids.dat,
 Stellarium's nebulae/default/catalog.dat and data/ssystem_minor.ini, IRAF's
 nlandolt.dat. Standard library only.
+
+The faint stars' seed writes "-" for a B-V that is not known: Stellarium's
+star records keep no colour under the code of B-V 0.00 (see NO_COLOUR_CODE).
 """
 import argparse
 import gzip
@@ -96,6 +99,15 @@ def import_stars(root, out_dir):
 STAR_FILES = ["stars_0_0v0_8.cat", "stars_1_0v0_8.cat", "stars_2_0v0_8.cat", "stars_3_1v0_4.cat"]
 STAR_MAGIC = 0x835F040A
 FAINT_FROM = 9.0  # the kstars catalog is complete to V 8.99; stars this faint and fainter come from here
+# The raw colour code of B-V 0.00 (code x 4/127 - 0.5 = +0.004) also stands for
+# "no colour known" in both record kinds: of the 28-byte records of V 9 and
+# fainter, 6,548 secondary components (component letter B and later) carry it
+# against 20 to 40 in each neighbouring code, and the 10-byte records hold
+# 5,969 with it against 2,239 and 4,842 in codes 15 and 17, 764 of them with
+# another star within 20" (74 of those of code 17). A measured 0.00 cannot be told from an unknown colour, so
+# this code reads as no colour at all (None); about a third of these stars
+# lose a colour they had, the rest lose a false one.
+NO_COLOUR_CODE = 16
 
 _G = 0.5 * (1 + math.sqrt(5))
 _B = 1 / math.sqrt(1 + _G * _G)
@@ -152,8 +164,8 @@ def zone_triangles(level):
 
 
 def read_star_zones(path, spectral_types):
-    """Yields (ra_h, dec_d, V, B-V, spectral type text, parallax mas) of one catalog file.
-    A star is its zone's centre plus x0, x1 steps along two tangent axes; the
+    """Yields (ra_h, dec_d, V, B-V, spectral type text, parallax mas) of one catalog file,
+    B-V None when the record's colour code is NO_COLOUR_CODE. A star is its zone's centre plus x0, x1 steps along two tangent axes; the
     step is the zone level's largest corner offset over the largest stored value."""
     data = open(path, "rb").read()
     magic, kind, _major, _minor, level, mag_min, mag_range, mag_steps = struct.unpack_from("<IIIIIiii", data, 0)
@@ -194,7 +206,7 @@ def read_star_zones(path, spectral_types):
             ra_h = math.degrees(math.atan2(p[1], p[0])) % 360 / 15
             dec_d = math.degrees(math.asin(max(-1.0, min(1.0, p[2]))))
             vmag = 0.001 * (mag_min + mag * mag_range / mag_steps)
-            yield ra_h, dec_d, vmag, bv * 4.0 / 127 - 0.5, sp, plx
+            yield ra_h, dec_d, vmag, None if bv == NO_COLOUR_CODE else bv * 4.0 / 127 - 0.5, sp, plx
     if pos != len(data):
         raise ValueError("%s: %d bytes left after the last zone" % (path, len(data) - pos))
 
@@ -236,7 +248,8 @@ def import_faint_stars(root, out_dir, bright):
                 dropped += 1
                 continue
             rows.append((ra_h, dec_d, vmag, bv, short_type(sp), plx))
-    rows.sort()
+    rows.sort(key=lambda r: (r[0], r[1], r[2], -1 if r[3] is None else r[3], r[4], r[5]))
+    no_colour = sum(1 for r in rows if r[3] is None)
     with seed_writer(out_dir, "stars_faint.txt.xz") as out:
         header(out, [
             "Real stars: the stars of V %.1f and fainter of Stellarium's star catalogs" % FAINT_FROM,
@@ -246,12 +259,16 @@ def import_faint_stars(root, out_dir, bright):
             "et al., " + GPL2_NOTE + ". Changed here: positions rounded, brighter stars left out.",
             "Left out: %d stars within 5\" and 0.6 mag of a star of stars.txt.xz." % dropped,
             "Columns as stars.txt.xz: RA (hours, J2000.0), Dec (degrees, J2000.0), V (0.05-mag steps),",
-            "B-V (steps of 4/127 mag), spectral type ('-' = none; Hipparcos stars only), parallax",
-            "(mas; 0 = none). Sorted by RA. %d stars." % len(rows),
+            "B-V (steps of 4/127 mag; '-' = no colour known), spectral type ('-' = none; Hipparcos",
+            "stars only), parallax (mas; 0 = none). Sorted by RA. %d stars." % len(rows),
+            "No colour known: %d stars. The source stores an unknown colour as the code of B-V 0.00" % no_colour,
+            "(it holds far more 0.00 than the neighbouring bins, most of all among the secondary",
+            "components of Hipparcos doubles), so every star of that code is given no colour here.",
         ])
         for ra_h, dec_d, vmag, bv, sp, plx in rows:
-            out.write("%.6f %.5f %.2f %.2f %s %.1f\n" % (ra_h, dec_d, vmag, bv, sp, plx))
-    return len(rows)
+            colour = "-" if bv is None else "%.2f" % bv
+            out.write("%.6f %.5f %.2f %s %s %.1f\n" % (ra_h, dec_d, vmag, colour, sp, plx))
+    return len(rows), no_colour
 
 
 # ---- Landolt standards (IRAF nlandolt.dat).
@@ -565,7 +582,8 @@ def main():
         return
     bright = import_stars(args.root, args.out)
     print("stars", len(bright))
-    print("faint stars", import_faint_stars(args.root, args.out, bright))
+    faint, no_colour = import_faint_stars(args.root, args.out, bright)
+    print("faint stars", faint, "of which without a colour", no_colour)
     print("landolt", import_landolt(args.root, args.out))
     print("galaxies", import_galaxies(args.root, args.out, targets))
     print("asteroids", import_asteroids(args.root, args.out))

@@ -129,10 +129,7 @@ struct Star {
     std::int16_t spare = 0;  // SimulatedStarMark for a modelled cluster member
 };
 
-struct RealStar {
-    double ra, dec, V, BV, plx;
-    std::string sp;
-};
+using RealStar = SeedStar;
 
 // Plain writes: the tree is rebuilt whole when a write fails, so the
 // flush-and-rename of the program's own atomic writes would only slow the
@@ -171,10 +168,8 @@ Expected<LayoutSummary> LayOutTree(const LayoutPaths& paths) {
     std::vector<RealStar> real;
     for (const char* seed : {"stars.txt.xz", "stars_faint.txt.xz"}) {
         for (const std::string& line : Lines(paths.seeds + seed, error)) {
-            std::istringstream in(line);
-            RealStar s{};
-            if (!(in >> s.ra >> s.dec >> s.V >> s.BV >> s.sp >> s.plx))
-                return Fail(std::string(seed) + ": cannot read " + line);
+            RealStar s;
+            if (!ParseSeedStar(line, s)) return Fail(std::string(seed) + ": cannot read " + line);
             real.push_back(s);
         }
         if (!error.empty()) return Fail(error);

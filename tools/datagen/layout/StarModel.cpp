@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <sstream>
+#include <string_view>
 
 #include "catalogs/Star_Cat.h"
 
@@ -158,6 +160,32 @@ RealStarValues DeriveRealStar(double V, double bv, const std::string& sp, double
     if (letter == 'C') letter = 'N';  // carbon stars under the class the codes know
     const bool subclassGiven = sp.size() >= 2 && sp[1] >= '0' && sp[1] <= '9';
     const bool known = std::string_view(ClassOrder).find(letter) != std::string_view::npos;
+    if (bv >= NoMagnitude) {
+        // No colour: nothing to place a subclass or to weigh the parallax by.
+        out.UB = NoMagnitude;
+        out.flags = StarLuminosityAssigned | StarBVAssigned | StarUBAssigned;
+        if (!known) {
+            out.flags |= StarClassAssigned;
+            if (letter != '?') out.spType = ParseSpType(std::string(1, letter));
+            return out;
+        }
+        // The parallax is weighed against the main sequence at the type's own colour.
+        const double seq = static_cast<double>(std::string_view(ClassOrder).find(letter) * 10) +
+                           (subclassGiven ? sp[1] - '0' : 5);
+        double typeBV = Dwarfs.back().bv;
+        for (std::size_t i = 0; i < Dwarfs.size(); ++i)
+            if (seq <= SequenceOf(Dwarfs[i])) {
+                typeBV = Dwarfs[i].bv;
+                if (i > 0) {
+                    const double t = (seq - SequenceOf(Dwarfs[i - 1])) / (SequenceOf(Dwarfs[i]) - SequenceOf(Dwarfs[i - 1]));
+                    typeBV = Dwarfs[i - 1].bv + t * (Dwarfs[i].bv - Dwarfs[i - 1].bv);
+                }
+                break;
+            }
+        const Luminosity lum = LuminosityFromParallax(V, typeBV, plx, letter);
+        out.spType = ParseSpType(sp.substr(0, subclassGiven ? 2 : 1) + LuminosityText(lum));
+        return out;
+    }
     const Luminosity lum = LuminosityFromParallax(V, bv, plx, known ? letter : '?');
     out.UB = IntrinsicUB(bv, lum);
     out.flags = StarLuminosityAssigned | StarUBAssigned;
@@ -175,6 +203,19 @@ RealStarValues DeriveRealStar(double V, double bv, const std::string& sp, double
     }
     out.spType = ParseSpType(text + LuminosityText(lum));
     return out;
+}
+
+bool ParseSeedStar(const std::string& line, SeedStar& star) {
+    std::istringstream in(line);
+    std::string bv;
+    if (!(in >> star.ra >> star.dec >> star.V >> bv >> star.sp >> star.plx)) return false;
+    if (bv == "-") {
+        star.BV = NoMagnitude;
+        return true;
+    }
+    std::istringstream colour(bv);
+    return static_cast<bool>(colour >> star.BV) && colour.peek() == std::char_traits<char>::eof() &&
+           star.BV < NoMagnitude;
 }
 
 double CountSlopeK(double absB) { return 0.045 * (0.6 + 0.4 * std::sin(absB * D2R)); }

@@ -68,7 +68,18 @@ struct RealStarValues {
     std::uint8_t flags = 0;  // the star record's assigned flags
 };
 // A catalog star's derived values: sp is the source's type ("K2", "K?" or "-").
+// Without a colour (bv NoMagnitude or more) U-B is unknown too and both count
+// as assigned; a type the source gives is kept without a subclass from B-V,
+// and a star with neither has no type (0).
 RealStarValues DeriveRealStar(double V, double bv, const std::string& sp, double parallaxMas);
+
+// A line of the star seeds: RA (hours), Dec (degrees), V, B-V ("-" when no
+// colour is known: BV is then NoMagnitude), type text, parallax (mas).
+struct SeedStar {
+    double ra = 0, dec = 0, V = 0, BV = 0, plx = 0;
+    std::string sp;
+};
+bool ParseSeedStar(const std::string& line, SeedStar& star);
 
 // ---- Star counts.
 
