@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "app/OptionsDlgs.h"
 #include "astro/MathStd.h"
 #include "astro/StringUt.h"
 
@@ -389,6 +390,16 @@ bool OptsObj::ReadFile(const std::string& requested) {
     }
     if (!whole.atEnd()) {
         ReportInvalid(path, "EOF Not Reached!");
+        return false;
+    }
+    if (whole.overlongText()) {
+        ReportInvalid(path, "A text is longer than its field.");
+        return false;
+    }
+    // Values no dialog would store (a damaged or hand-made file) would divide
+    // by zero or allocate nothing later: the file is passed over.
+    if (auto problem = OptionsFileProblem(loaded)) {
+        ReportInvalid(path, *problem);
         return false;
     }
     rec = loaded;

@@ -34,6 +34,11 @@ struct OptionRanges {
     static constexpr Extended MinSlewRate = 0.1L, MaxSlewRate = 3600;       // arc seconds per step
 };
 
+// The first value of an options file the observatory cannot work with, as a
+// sentence for the file's message: a real that is not a finite number, or a
+// count, size, depth or wait out of the dialog's range; nullopt when all are usable.
+std::optional<std::string> OptionsFileProblem(const OptsRec& rec);
+
 // The AD converter depths the spin button steps through.
 inline constexpr int AdDepths[] = {8, 12, 14, 16};
 // The next depth up or down from `depth`; the ends stay.

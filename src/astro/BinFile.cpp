@@ -141,6 +141,7 @@ Extended RecordReader::extended() {
 std::string RecordReader::text(std::size_t capacity) {
     const auto* p = take(capacity + 1);
     if (!p) return {};
+    if (p[0] > capacity) overlongText_ = true;
     std::size_t n = std::min<std::size_t>(p[0], capacity);
     return std::string(reinterpret_cast<const char*>(p + 1), n);
 }

@@ -61,11 +61,13 @@ public:
     float single();
     double dbl();
     Extended extended();
-    // text[capacity]: a length byte beyond the capacity is cut to it.
+    // text[capacity]: a length byte beyond the capacity is cut to it (and
+    // noted: no writer makes one, so a file that holds one is damaged).
     std::string text(std::size_t capacity);
     void skip(std::size_t count);
 
     bool failed() const { return failed_; }
+    bool overlongText() const { return overlongText_; }
     bool atEnd() const { return pos_ >= size_; }
     std::size_t position() const { return pos_; }
     std::size_t remaining() const { return pos_ < size_ ? size_ - pos_ : 0; }
@@ -77,6 +79,7 @@ private:
     std::size_t size_;
     std::size_t pos_ = 0;
     bool failed_ = false;
+    bool overlongText_ = false;
 };
 
 }  // namespace qnr

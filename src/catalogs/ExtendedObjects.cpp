@@ -118,6 +118,11 @@ std::vector<QuasarRecord> DecodeQuasarCatalog(const Bytes& bytes) {
     return DecodeRecords<QuasarRecord>(bytes, QuasarRecordSize, QuasarVisit);
 }
 
+bool QuasarRecordUsable(const QuasarRecord& r) {
+    return r.ra >= 0 && r.ra <= 24 && r.dec >= -90 && r.dec <= 90 && std::isfinite(r.V) && std::isfinite(r.BV) &&
+           std::isfinite(r.UB) && std::isfinite(r.Z);
+}
+
 FieldObject QuasarObject(const QuasarRecord& r) {
     FieldObject o;
     o.name = Cut(r.name, FieldObjectNameLength);

@@ -129,6 +129,10 @@ std::vector<QuasarRecord> DecodeQuasarCatalog(const Bytes& bytes);
 // The spectral code every quasar of a field carries.
 inline constexpr SpectralTypeCode QuasarSpectralCode = 99;
 
+// A record that lies on the sky (RA 0-24 h, Dec -90-+90) with finite
+// magnitudes, colours and redshift; others are damaged and passed over.
+bool QuasarRecordUsable(const QuasarRecord& record);
+
 // A quasar record as a field object (kind 3).
 FieldObject QuasarObject(const QuasarRecord& record);
 

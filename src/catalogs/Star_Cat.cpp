@@ -177,6 +177,16 @@ FieldObject FinderStarObject(const FinderStarRecord& r, int region) {
     return o;
 }
 
+// A damaged record (off the sky, or a value that is not a finite number) is passed over, so
+// that no NaN reaches the views and the instruments.
+namespace {
+bool Usable(const GalaxyRecord& r) {
+    return r.ra >= 0 && r.ra <= 24 && r.dec >= -90 && r.dec <= 90 && std::isfinite(r.major) &&
+           std::isfinite(r.minor) && std::isfinite(r.magnitude);
+}
+bool Usable(const QuasarRecord& r) { return QuasarRecordUsable(r); }
+}  // namespace
+
 // ---- GSCRgnsTblObj.
 
 GSCRgnsTblObj::GSCRgnsTblObj(platform::Services& services, const app::OptsRec& opts)
@@ -192,7 +202,8 @@ bool GSCRgnsTblObj::LoadTable() {
         services_.dialogs->show("Unable to Open Converted GSC Regions Table!\r\n\r\nFile Name: " + tableName_ +
                                     "\r\n" + IOErrorText(file.code),
                                 "Converted GSC Regions Error!", platform::Icon::Error);
-    if (file.code != 0 || file.bytes.size() < RegionRecordSize) {
+    // A table cut inside a record has lost regions: it is damaged.
+    if (file.code != 0 || file.bytes.size() < RegionRecordSize || file.bytes.size() % RegionRecordSize != 0) {
         services_.dialogs->show("Unable to Load GSC Regions File.\r\n\r\nFile Name: " + tableName_, "File Error!",
                                 platform::Icon::Error);
         loaded_ = false;
@@ -371,7 +382,7 @@ void GSCFieldObj::ReadQuasars(const FieldLimits& f) {
     for (std::size_t i = 0; i < count; ++i) {
         const auto rec = DecodeOne<QuasarRecord>(file.bytes.data() + i * QuasarRecordSize, QuasarRecordSize, visit);
         const InFieldResult t = TestInField(f, rec.ra, rec.dec);
-        if (t.in)
+        if (t.in && Usable(rec))
             Append(quasars, QuasarObject(rec));
         // Across 0h the quasars above MinRA lie at the end of the file: read on.
         else if (t.pastEnd && !f.acrossZero())
@@ -462,7 +473,7 @@ void GSCFieldObj::ReadGalaxyCatalog(const FieldLimits& f, bool instrument) {
             const GalaxyRecord rec = DecodeGalaxyRecord(catalog.bytes, i);
             const InFieldResult t = TestInField(f, rec.ra, rec.dec);
             if (t.in) {
-                if (rec.magnitude <= f.LimitMag) accept(rec);
+                if (rec.magnitude <= f.LimitMag && Usable(rec)) accept(rec);
             } else if (t.pastEnd) {
                 return;
             }

@@ -187,7 +187,8 @@ bool FITSFileObj::Save(const ImgArrayObj& image, const FitsHeader& header, const
                        const std::string& defaultFolder) {
     platform::FileSystem& files = *services_.files;
     const std::string startFolder = platform::WithTrailingSlash(folder.empty() ? defaultFolder : folder);
-    const std::string base = fileName.empty() ? defaultName : fileName;
+    // The default comes from the object's name: it must stay one name in the folder.
+    const std::string base = fileName.empty() ? platform::PlainFileName(defaultName) : fileName;
     platform::FileChoice choice{FitsSaveTitle, startFolder, "FITS Files (*.FIT);;All Files (*)",
                                 NextFreeName(files, startFolder, base), "FIT"};
     std::string path;

@@ -59,7 +59,7 @@ Expected<std::vector<ObjctDat>> DecodeHotList(const Bytes& bytes) {
         e.ra = in.extended();
         e.dec = in.extended();
         e.comment = in.text(MaxHotListComment);
-        if (in.failed()) return Fail(IOErrorText(100));
+        if (in.failed() || in.overlongText()) return Fail(IOErrorText(100));
         // Off the sky is as unreadable as no number: the entry dialog's ranges hold for files too.
         if (!(e.ra >= 0 && e.ra <= 24) || !(e.dec >= -90 && e.dec <= 90)) return Fail(IOErrorText(106));
         entries.push_back(std::move(e));
@@ -259,7 +259,8 @@ bool HotList::StartNewList(const std::string& name) {
         if (answer == platform::Answer::Yes && !Save()) return false;
     }
     list_.RemoveAll();
-    currentPath_ = platform::FolderOf(currentPath_) + name + ".HTL";
+    // The typed name stays one file name in the list's folder.
+    currentPath_ = platform::FolderOf(currentPath_) + platform::PlainFileName(name) + ".HTL";
     FreshList();
     return true;
 }

@@ -60,6 +60,16 @@ std::string FileNameOf(const std::string& path) {
     return p == std::string::npos ? path : path.substr(p + 1);
 }
 
+std::string PlainFileName(const std::string& name) {
+    std::string plain = name;
+    for (char& c : plain) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7F || c == '/' || c == '\\') c = '_';
+    }
+    if (!plain.empty() && plain[0] == '.') plain[0] = '_';
+    return plain.empty() ? "_" : plain;
+}
+
 std::string BackupName(const std::string& fileName) {
     auto dot = fileName.rfind('.');
     std::string stem = fileName;
@@ -171,8 +181,16 @@ int StdFileSystem::appendFile(const std::string& path, const Bytes& bytes) {
 }
 
 int StdFileSystem::copyFile(const std::string& from, const std::string& to) {
+    // Beside the target and renamed into place, as every replacing write: a
+    // failed copy leaves the old copy (an options file's backup) whole.
+    const std::string temp = to + ".new~";
     std::error_code ec;
-    fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
+    fs::copy_file(from, temp, fs::copy_options::overwrite_existing, ec);
+    if (!ec) fs::rename(temp, to, ec);
+    if (ec) {
+        std::error_code ignored;
+        fs::remove(temp, ignored);
+    }
     return codeOf(ec);
 }
 

@@ -77,5 +77,9 @@ std::string FileNameOf(const std::string& path);   // after the last "/"
 // The name of an options file's backup copy: the name without its extension
 // (the "." and up to three characters after it) + ".BAK".
 std::string BackupName(const std::string& fileName);
+// A name made from typed or catalog text as one file name inside its folder:
+// "/", "\" and control characters become "_", as does a leading "." (no
+// "..", no hidden file); an empty name becomes "_".
+std::string PlainFileName(const std::string& name);
 
 }  // namespace qnr::platform

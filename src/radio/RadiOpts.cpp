@@ -121,9 +121,10 @@ Bytes EncodeRadioOptions(const RadioOptsRec& rec) {
 }
 
 std::optional<std::string> RadioOptionsProblem(const RadioOptsRec& r) {
-    if (r.aperture < MinAperture || r.aperture > MaxAperture)
+    // Written so that a NaN fails too.
+    if (!(r.aperture >= MinAperture && r.aperture <= MaxAperture))
         return Range("The antenna aperture", MinAperture, MaxAperture, " m");
-    if (r.baseSlewRate < MinBaseSlewRate || r.baseSlewRate > MaxBaseSlewRate)
+    if (!(r.baseSlewRate >= MinBaseSlewRate && r.baseSlewRate <= MaxBaseSlewRate))
         return Range("The slew increment", MinBaseSlewRate, MaxBaseSlewRate, " arc seconds");
     if (r.sampleRate < MinSampleRate) return Range("The sound sample rate", MinSampleRate, MaxSampleRate, " Hz");
     if (!std::isfinite(r.syncFactor) || r.syncFactor <= 0 || r.syncFactor > 1)
@@ -202,6 +203,10 @@ bool RadiOptsObj::Load(const std::string& requested) {
     if (!r.failed()) AfterLoad(r);
     if (r.failed()) {
         ReportInvalid(path, IOErrorText(EofCode));
+        return false;
+    }
+    if (r.overlongText()) {
+        ReportInvalid(path, "A text is longer than its field.");
         return false;
     }
     if (auto problem = RadioOptionsProblem(loaded)) {

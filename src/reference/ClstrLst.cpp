@@ -36,6 +36,10 @@ Bytes EncodeClusterList(const std::vector<ClusterEntry>& entries) {
 
 Expected<std::vector<ClusterEntry>> DecodeClusterList(const Bytes& bytes) {
     if (bytes.size() % ClusterRecordSize != 0) return Fail(IOErrorText(100));
+    // A length byte beyond its text field is damage no writer makes.
+    constexpr std::size_t NotesAt = 1 + ClusterNameLength + 8 + 8 + 4;
+    for (std::size_t at = 0; at < bytes.size(); at += ClusterRecordSize)
+        if (bytes[at] > ClusterNameLength || bytes[at + NotesAt] > ClusterNotesLength) return Fail(IOErrorText(100));
     auto entries = DecodeRecords<ClusterEntry>(bytes, ClusterRecordSize,
                                                [](auto& v, ClusterEntry& e) { VisitClusterEntry(v, e); });
     for (const ClusterEntry& e : entries)

@@ -100,7 +100,8 @@ bool QSOReport::Run(const QSOListRequest& request) {
     Single faintest = -2.0f;
     std::vector<QuasarRecord> listed;
     for (const QuasarRecord& q : DecodeQuasarCatalog(file.bytes)) {
-        if (q.V > request.limit) continue;
+        // A damaged record (off the sky, or a value that is not a number) is passed over.
+        if (!QuasarRecordUsable(q) || q.V > request.limit) continue;
         listed.push_back(q);
         faintest = std::max(faintest, q.V);
     }

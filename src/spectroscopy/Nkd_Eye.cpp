@@ -48,7 +48,9 @@ bool NakedEyeSky::Compute(const Site& site, Extended jd, const std::optional<Dom
     const double band = 30 * static_cast<double>(DegToRad), halfWidth = 20 * static_cast<double>(DegToRad);
     const double centreAlt = 45 * static_cast<double>(DegToRad);
     for (const NakedEyeStar& s : DecodeNakedEyeStars(file.bytes)) {
-        if (s.V > NakedEyeLimitMag) continue;
+        // A damaged record (off the sky, or a NaN or an infinity in any field) is passed over.
+        if (!(s.ra >= 0 && s.ra <= 24) || !(s.dec >= -90 && s.dec <= 90) || !(s.V >= -30 && s.V <= NakedEyeLimitMag))
+            continue;
         pos.first = s.ra * 15 * DegToRad;
         pos.second = s.dec * DegToRad;
         const Horizontal h = HorizonPosition(site, pos, jd);

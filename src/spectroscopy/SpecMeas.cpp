@@ -40,7 +40,8 @@ int TSpectLines::Load(platform::FileSystem& files, const std::string& programFol
     for (std::string line : help::SplitTextLines(r.bytes)) {
         if (line.find_first_not_of(" \t") == std::string::npos) continue;
         const auto w = NextRealField(line, ',');
-        if (!w) continue;
+        // Passed over like a line without a number: a wavelength that is not finite would not sort.
+        if (!w || !std::isfinite(static_cast<double>(*w))) continue;
         ComparisonLine c;
         c.rest = c.shifted = static_cast<double>(*w);
         c.id = NextQuotedField(line, ' ').substr(0, LineIdChars);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "astro/Random.h"
 #include "astro/StringUt.h"
@@ -32,7 +33,8 @@ std::vector<SpectralLineRecord> ParseSpectralLines(const std::vector<std::string
     for (std::string line : lines) {
         if (line.find_first_not_of(" \t") == std::string::npos) continue;
         const auto w = NextRealField(line, ' ');
-        if (!w) continue;
+        // A line without a wavelength, or with one no spectrum holds (not a finite single), is passed over.
+        if (!w || !(std::fabs(*w) <= std::numeric_limits<Single>::max())) continue;
         SpectralLineRecord r;
         r.wavelength = static_cast<Single>(*w);
         r.name = NextQuotedField(line, ' ').substr(0, LineNameChars);

@@ -107,5 +107,42 @@ TEST_F(DomeSky, MissingFileIsReported) {
     EXPECT_FALSE(sky.hasPicture());
 }
 
+// Damaged files: each gives the stars it holds that read (none here but the
+// one good star) and never a crash; a file with no usable star gives false.
+TEST_F(DomeSky, DamagedFilesKeepOnlyUsableStars) {
+    const double s = South();
+    const double nan = std::nan(""), inf = HUGE_VAL;
+    const Bytes good = EncodeNakedEyeStars({{s, 45, 3.0f}});
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        std::size_t stars;
+    };
+    auto withGood = [&](std::vector<NakedEyeStar> bad) {
+        bad.push_back({s, 45, 3.0f});
+        return EncodeNakedEyeStars(bad);
+    };
+    const Case cases[] = {
+        {"empty", {}, 0},
+        {"a truncated record after a good one", [&] { Bytes b = good; b.resize(b.size() + 7, 1); return b; }(), 1},
+        {"a file of zeros", Bytes(20 * NakedEyeRecordSize, 0), 0},
+        {"NaN right ascension", withGood({{nan, 45, 1.0f}}), 1},
+        {"infinite declination", withGood({{s, -inf, 1.0f}}), 1},
+        {"NaN magnitude", withGood({{s, 45, static_cast<Single>(nan)}}), 1},
+        {"infinite right ascension", withGood({{inf, 45, 1.0f}}), 1},
+        {"right ascension of 1e300 hours", withGood({{1e300, 45, 1.0f}}), 1},
+        {"declination of -1e300 degrees", withGood({{s, -1e300, 1.0f}}), 1},
+        {"magnitude of -6e10", withGood({{s, 45, -6e10f}}), 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        services.files->writeFileAtomic(folder.path() + NakedEyeFileName, c.bytes);
+        NakedEyeSky sky(services, folder.path());
+        EXPECT_EQ(sky.Compute(pole, JD_J2000, std::nullopt), c.stars > 0);
+        EXPECT_EQ(sky.stars().size(), c.stars);
+        sky.Render();
+    }
+}
+
 }  // namespace
 }  // namespace qnr

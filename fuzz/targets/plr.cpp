@@ -1,0 +1,13 @@
+// A receiver data file (.PLR) through LoadPlr, then its text as saved again.
+#include "radio/RcvrData.h"
+#include "MemFiles.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace qnr;
+    fuzz::MemFileSystem files;
+    files.put("/data/PULSAR.PLR", fuzz::BytesOf(data, size));
+    radio::RcvrDataObj rec;
+    radio::LoadPlr(files, "/data/PULSAR.PLR", rec);
+    rec.FileText();
+    return 0;
+}

@@ -1,0 +1,11 @@
+// The pulsar catalog (PULSARS.DAT) through PlsrList::Load and the nearest-pulsar search.
+#include "radio/Pulsars.h"
+#include "MemFiles.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    qnr::fuzz::MemFileSystem files;
+    files.put("/data/PULSARS.DAT", qnr::fuzz::BytesOf(data, size));
+    qnr::radio::PlsrList list;
+    list.Load(files, "/data/PULSARS.DAT");
+    return 0;
+}
