@@ -4,9 +4,11 @@
 #   A plain C++ library (no Qt). With QNR_SANITIZED_TESTS a twin NAME_san is
 #   built with ASan and UBSan, linked by the core tests. INCLUDES are public
 #   include folders of both.
-# qnr_core_test(NAME SOURCES ... DEPS ...)
+# qnr_core_test(NAME [SANITIZE_TEST_CODE] SOURCES ... DEPS ...)
 #   A GoogleTest program registered with CTest. With QNR_SANITIZED_TESTS it is
-#   built once, with ASan and UBSan, on the sanitized twins of its DEPS.
+#   built once and runs under ASan and UBSan on the sanitized twins of its
+#   DEPS; its own code is instrumented too only with SANITIZE_TEST_CODE (for
+#   tests of header-only core code, whose instances live in the test).
 # qnr_window_test(NAME SOURCES ... DEPS ...)
 #   A QtTest program run offscreen.
 # qnr_window_library(NAME SOURCES ... DEPS ...)
@@ -90,9 +92,6 @@ function(qnr_test_pch_targets)
     <algorithm> <cmath> <cstdint> <filesystem> <functional> <map> <memory> <optional>
     <sstream> <string> <vector>)
   target_compile_options(qnr_core_test_pch PRIVATE ${QNR_TEST_FLAGS})
-  if(QNR_SANITIZED_TESTS)
-    target_compile_options(qnr_core_test_pch PRIVATE ${QNR_SANITIZE})
-  endif()
 
   if(QNR_BUILD_GUI)
     add_library(qnr_window_test_pch OBJECT ${dir}/empty.cpp)
@@ -111,11 +110,19 @@ function(qnr_window_test_flags name)
   target_compile_options(${name} PRIVATE -UQT_TESTCASE_SOURCEDIR ${QNR_TEST_FLAGS})
 endfunction()
 
+# The test programs' own code (the framework's expansions, mostly) is not
+# instrumented by default: it halved their compile time, and the code under
+# test, the sanitized libraries, is instrumented whole.
 function(qnr_core_test name)
-  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(A "SANITIZE_TEST_CODE" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  if(TARGET qnr_core_test_pch)
+  set(instrument_test_code OFF)
+  if(QNR_SANITIZED_TESTS AND A_SANITIZE_TEST_CODE)
+    set(instrument_test_code ON)
+  endif()
+  # The shared header was made without the sanitizers' macros.
+  if(TARGET qnr_core_test_pch AND NOT instrument_test_code)
     target_precompile_headers(${name} REUSE_FROM qnr_core_test_pch)
   endif()
   add_test(NAME ${name} COMMAND ${name})
@@ -124,7 +131,10 @@ function(qnr_core_test name)
   # are instantiated and compiled once instead of once per file.
   set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   if(QNR_SANITIZED_TESTS)
-    target_compile_options(${name} PRIVATE ${QNR_SANITIZE})
+    if(instrument_test_code)
+      target_compile_options(${name} PRIVATE ${QNR_SANITIZE})
+    endif()
+    target_link_options(${name} PRIVATE ${QNR_SAN_LINK_FLAGS})
     qnr_san_deps(san_deps ${A_DEPS})
     target_link_libraries(${name} PRIVATE ${san_deps} qnr_test_support_san GTest::gtest_main GTest::gmock)
     set_tests_properties(${name} PROPERTIES
