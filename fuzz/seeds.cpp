@@ -178,7 +178,7 @@ int main(int argc, char** argv) {
     }
     // The spectral line lists as committed in the data tree.
     {
-        Write("line_lists", "speclns.bin",
+        Write("line_lists", "spectral_line_list.bin",
               Join({Head(Read(tree / "SPECLNS.LNL"), 6000), Read(tree / "ZOBJECTS.LST"),
                     Head(Read(tree / "ZQSOEMI.LNS"), 4000)}));
     }
