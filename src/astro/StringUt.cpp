@@ -360,4 +360,9 @@ std::string ZeroPadded(std::int64_t n, std::size_t width) {
     return n < 0 ? "-" + s : s;
 }
 
+std::string UpperCase(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
 }  // namespace qnr

@@ -31,6 +31,8 @@ std::string DMSStr(Extended v, int d, bool units);
 std::string FixedStr(Extended x, int d);
 // FixedStr without trailing zeros, keeping one digit after the ".".
 std::string TrimFixedStr(Extended x, int d);
+// The text with its ASCII letters in upper case (other bytes unchanged).
+std::string UpperCase(std::string s);
 // p significant digits (1-18), "E", the exponent's sign and at least 2 digits.
 std::string SciStr(Extended x, int p);
 // The two texts agree up to 2 characters after their first ".".

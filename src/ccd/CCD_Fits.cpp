@@ -32,11 +32,6 @@ std::string Finish(const std::string& card) {
     return out;
 }
 
-std::string Upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
 std::string TrimLeft(const std::string& s) {
     const auto p = s.find_first_not_of(' ');
     return p == std::string::npos ? std::string() : s.substr(p);
@@ -139,7 +134,7 @@ std::string ObserverText(const std::array<std::string, 4>& names) {
 std::string ObjectName(bool showObjectId, const std::string& targetName, const std::string& objectId) {
     if (showObjectId && !targetName.empty()) return targetName;
     const std::string id = objectId.empty() ? std::string("UNKNOWN") : objectId;
-    if (Upper(id) == "UNKNOWN") return id;
+    if (UpperCase(id) == "UNKNOWN") return id;
     return "Qnra-" + id;
 }
 
@@ -149,9 +144,9 @@ std::string ObjectText(bool showObjectId, const std::string& targetName, const s
 
 bool ExistsIgnoringCase(platform::FileSystem& files, const std::string& path) {
     if (files.exists(path)) return true;
-    const std::string want = Upper(platform::FileNameOf(path));
+    const std::string want = UpperCase(platform::FileNameOf(path));
     for (const std::string& entry : files.listFolder(platform::FolderOf(path)))
-        if (Upper(platform::FileNameOf(entry)) == want) return true;
+        if (UpperCase(platform::FileNameOf(entry)) == want) return true;
     return false;
 }
 

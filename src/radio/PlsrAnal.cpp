@@ -18,15 +18,24 @@ namespace {
 
 std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
 
-std::string Upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
 bool HasExtension(const std::string& path, const std::string& ext) {
     const std::string name = platform::FileNameOf(path);
     const auto dot = name.rfind('.');
-    return dot != std::string::npos && Upper(name.substr(dot)) == ext;
+    return dot != std::string::npos && UpperCase(name.substr(dot)) == ext;
+}
+
+// Asks for a file until its name ends in `ext` or the student keeps another
+// name (No); nothing when the chooser or the question is cancelled.
+std::optional<std::string> ChooseWithExtension(platform::Services& services, const platform::FileChoice& choice,
+                                               bool save, const std::string& ext, const Message& otherExtension) {
+    for (;;) {
+        std::optional<std::string> chosen;
+        if (services.chooser) chosen = save ? services.chooser->saveFile(choice) : services.chooser->openFile(choice);
+        if (!chosen || HasExtension(*chosen, ext)) return chosen;
+        const Answer a = services.dialogs->ask(otherExtension);
+        if (a == Answer::Cancel) return std::nullopt;
+        if (a == Answer::No) return chosen;
+    }
 }
 
 // The next comma-separated field; a quoted field runs to its closing quote.
@@ -98,10 +107,10 @@ MeasurementReview::MeasurementReview(platform::Dialogs& dialogs, std::vector<std
     : lines(std::move(l)), selected(lines.empty() ? -1 : 0), dialogs_(dialogs) {}
 
 bool MeasurementReview::Find(const std::string& text, bool fromNext) {
-    const std::string wanted = Upper(text);
+    const std::string wanted = UpperCase(text);
     const int from = fromNext ? selected + 1 : 0;
     for (int i = std::max(0, from); i < static_cast<int>(lines.size()); ++i)
-        if (Upper(lines[static_cast<std::size_t>(i)]).find(wanted) != std::string::npos) {
+        if (UpperCase(lines[static_cast<std::size_t>(i)]).find(wanted) != std::string::npos) {
             selected = i;
             return true;
         }
@@ -332,25 +341,19 @@ bool PlsrAnalysis::Load1() {
         if (a == Answer::Cancel) return false;
         if (a == Answer::Yes) Save1();
     }
-    std::string path;
-    for (;;) {
-        platform::FileChoice choice;
-        choice.title = "Select Data File to Load";
-        choice.startFolder = loadDir_;
-        choice.filter = "Pulsar Data Files (*.PLR *.plr);;All Files (*)";
-        choice.defaultName = loadName_;
-        choice.defaultExtension = "PLR";
-        auto chosen = services_.chooser ? services_.chooser->openFile(choice) : std::nullopt;
-        if (!chosen) return false;
-        path = *chosen;
-        if (HasExtension(path, ".PLR")) break;
-        const Answer a = dialogs.ask(Message{
-            "The extension on the file you selected is not \".PLR\".  Loading a file in the wrong format will cause "
-            "errors!\r\n\r\nDo you want to change your selection?",
-            "Extension Not .PLR!", Buttons::YesNoCancel, Icon::Warning});
-        if (a == Answer::Cancel) return false;
-        if (a == Answer::No) break;
-    }
+    platform::FileChoice choice;
+    choice.title = "Select Data File to Load";
+    choice.startFolder = loadDir_;
+    choice.filter = "Pulsar Data Files (*.PLR *.plr);;All Files (*)";
+    choice.defaultName = loadName_;
+    choice.defaultExtension = "PLR";
+    const auto chosen = ChooseWithExtension(
+        services_, choice, false, ".PLR",
+        Message{"The extension on the file you selected is not \".PLR\".  Loading a file in the wrong format will "
+                "cause errors!\r\n\r\nDo you want to change your selection?",
+                "Extension Not .PLR!", Buttons::YesNoCancel, Icon::Warning});
+    if (!chosen) return false;
+    const std::string path = *chosen;
     const PlrLoad r = LoadPlr(*services_.files, path, data_);
     if (r.ioCode != 0) {
         dialogs.show("Unable to load " + path + "\r\n\r\n" + IOErrorText(r.ioCode), "Pulsar Data File Error!",
@@ -379,25 +382,19 @@ bool PlsrAnalysis::Save1() {
         return false;
     }
     const std::string proposed = ProposeDataFileName(*services_.files, saveDir_, data_.name);
-    std::string path;
-    for (;;) {
-        platform::FileChoice choice;
-        choice.title = "Select File Name for Save";
-        choice.startFolder = saveDir_;
-        choice.filter = "Pulsar Data Files (*.PLR *.plr);;All Files (*)";
-        choice.defaultName = proposed;
-        choice.defaultExtension = "PLR";
-        auto chosen = services_.chooser ? services_.chooser->saveFile(choice) : std::nullopt;
-        if (!chosen) return false;
-        path = *chosen;
-        if (HasExtension(path, ".PLR")) break;
-        const Answer a = dialogs.ask(Message{
-            "The file extension you specified is not \".PLR\".  This may lead to confusion and errors when "
-            "identfying and loading the file.\r\n\r\nDo you want to change your specification?",
-            "Extension Not .PLR!", Buttons::YesNoCancel, Icon::Warning});
-        if (a == Answer::Cancel) return false;
-        if (a == Answer::No) break;
-    }
+    platform::FileChoice choice;
+    choice.title = "Select File Name for Save";
+    choice.startFolder = saveDir_;
+    choice.filter = "Pulsar Data Files (*.PLR *.plr);;All Files (*)";
+    choice.defaultName = proposed;
+    choice.defaultExtension = "PLR";
+    const auto chosen = ChooseWithExtension(
+        services_, choice, true, ".PLR",
+        Message{"The file extension you specified is not \".PLR\".  This may lead to confusion and errors when "
+                "identfying and loading the file.\r\n\r\nDo you want to change your specification?",
+                "Extension Not .PLR!", Buttons::YesNoCancel, Icon::Warning});
+    if (!chosen) return false;
+    const std::string path = *chosen;
     const int code = data_.Save(*services_.files, path);
     if (code != 0) {
         dialogs.show("Unable to save " + path + "\r\n\r\n" + IOErrorText(code), "Pulsar Data File Error!",

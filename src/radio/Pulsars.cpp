@@ -27,11 +27,6 @@ std::string TrimRight(std::string s) {
     return s;
 }
 
-std::string Upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
 // Right-aligned in the column, a space kept in front so that neighbouring
 // columns never run together.
 void Put(std::string& line, const CatalogColumn& c, const std::string& text) {
@@ -164,7 +159,7 @@ const PulsarRecord* PlsrList::FindNearest(Extended maxDistance, Extended dec, Ex
 }
 
 const PulsarRecord* PlsrList::Find(const std::string& nameIn) const {
-    std::string name = Upper(nameIn);
+    std::string name = UpperCase(nameIn);
     bool j = true, b = true;
     if (!name.empty() && name[0] == 'J') {
         b = false;
@@ -175,7 +170,7 @@ const PulsarRecord* PlsrList::Find(const std::string& nameIn) const {
     }
     if (name.empty()) return nullptr;
     for (const PulsarRecord& p : records_)
-        if ((j && Upper(p.jName) == name) || (b && !p.bName.empty() && Upper(p.bName) == name)) return &p;
+        if ((j && UpperCase(p.jName) == name) || (b && !p.bName.empty() && UpperCase(p.bName) == name)) return &p;
     return nullptr;
 }
 

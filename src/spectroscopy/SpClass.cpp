@@ -21,16 +21,6 @@ std::string TrimRight(std::string s) {
     return s;
 }
 
-std::string Upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
-std::string FolderOfPath(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
 std::optional<std::vector<std::string>> ReadLines(platform::FileSystem& files, const std::string& path, int& code) {
     const platform::ReadResult r = files.readFile(files.resolve(path), ListFileBytes);
     code = r.code;
@@ -70,7 +60,7 @@ std::vector<AtlasLine> ParseAtlasLines(const std::vector<std::string>& lines) {
 
 std::string SavedSpectrumLabel(const std::string& path) {
     std::string name = path.substr(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1);
-    const auto ext = Upper(name).find(".CSP");
+    const auto ext = UpperCase(name).find(".CSP");
     if (ext != std::string::npos) name.erase(ext);
     const auto underscore = name.find('_');
     if (underscore != std::string::npos) name.erase(0, underscore + 1);
@@ -178,7 +168,7 @@ void ClassifyTool::Report(const std::string& text, const std::string& caption, I
 std::string ClassifyTool::SpectraFolder() const {
     std::string index = opts_.spectraIndexFile;
     if (!index.empty() && index[0] != '/') index = opts_.programFolder + index;
-    return FolderOfPath(index);
+    return platform::FolderOf(index);
 }
 
 void ClassifyTool::Show() {

@@ -9,6 +9,7 @@
 #include "astro/StringUt.h"
 #include "catalogs/ExtendedObjects.h"
 #include "observatory/FieldView.h"
+#include "platform/FileSystem.h"
 
 namespace qnr::spectroscopy {
 
@@ -36,17 +37,6 @@ std::vector<std::string> Lines(const platform::Bytes& bytes) {
 
 bool Blank(const std::string& s) {
     return std::all_of(s.begin(), s.end(), [](char c) { return c == ' ' || c == '\t'; });
-}
-
-std::string FolderOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-std::string Upper(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return s;
 }
 
 SpectrumTable Failed(int io, std::string problem) {
@@ -161,7 +151,7 @@ std::string SpectrumFileErrorText(const SpectrumTable& table) {
 bool StellarSpectraIndex::Load(platform::FileSystem& files, const std::string& path) {
     Release();
     path_ = path;
-    folder_ = FolderOf(path);
+    folder_ = platform::FolderOf(path);
     if (path.empty()) {
         ioResult = 2;
         return false;
@@ -172,7 +162,7 @@ bool StellarSpectraIndex::Load(platform::FileSystem& files, const std::string& p
         ioResult = r.code;
         return false;
     }
-    folder_ = FolderOf(resolved);
+    folder_ = platform::FolderOf(resolved);
     for (std::string line : Lines(r.bytes)) {
         if (Blank(line)) continue;
         const std::string whole = line;
@@ -325,7 +315,7 @@ std::string ReducedGalaxyName(const std::string& name) {
 std::optional<std::string> FindGalaxySpectrumFile(const std::vector<std::string>& listLines,
                                                   const std::string& reducedName) {
     if (reducedName.empty()) return std::nullopt;
-    const std::string want = Upper(reducedName);
+    const std::string want = UpperCase(reducedName);
     for (const std::string& raw : listLines) {
         std::string line = raw;
         while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.pop_back();
@@ -338,7 +328,7 @@ std::optional<std::string> FindGalaxySpectrumFile(const std::vector<std::string>
         const std::size_t dot = base.rfind('.');
         if (dot != std::string::npos) base = base.substr(0, dot);
         base.erase(std::remove(base.begin(), base.end(), ' '), base.end());
-        if (Upper(base) == want) return line;
+        if (UpperCase(base) == want) return line;
     }
     return std::nullopt;
 }
