@@ -628,44 +628,19 @@ void TSpClassify::closeEvent(QCloseEvent* event) {
 bool TSpClassify::eventFilter(QObject* watched, QEvent* event) {
     // The standards list leaves the keypad's cursor keys to the window.
     if (watched == StdsBox && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) &&
-        CursorKey(static_cast<QKeyEvent*>(event), event->type() == QEvent::KeyPress))
+        keypad_.Key(static_cast<QKeyEvent*>(event), event->type() == QEvent::KeyPress))
         return true;
     return QMainWindow::eventFilter(watched, event);
 }
 
-// Keypad 4, 6, 8 and 2 move the cursor; a held key repeats on MeasTimer.
-bool TSpClassify::CursorKey(QKeyEvent* event, bool press) {
-    const int key = event->key();
-    if (!(event->modifiers() & Qt::KeypadModifier) ||
-        !(key == Qt::Key_4 || key == Qt::Key_6 || key == Qt::Key_8 || key == Qt::Key_2))
-        return false;
-    if (event->isAutoRepeat()) return true;
-    if (!press) {
-        repeat_.Release();
-        MeasTimer->stop();
-        return true;
-    }
-    if (!repeat_.Press(key == Qt::Key_4 ? -1 : key == Qt::Key_6 ? 1 : 0, key == Qt::Key_8 ? -1 : key == Qt::Key_2 ? 1 : 0))
-        return true;
-    tool_.KeyMove(repeat_.dx(), repeat_.dy());
-    Redraw();
-    MeasTimer->start(KeyRepeat::FirstDelayMs);
-    return true;
-}
-
-void TSpClassify::MeasTimerTimer() {
-    if (!repeat_.active()) return MeasTimer->stop();
-    tool_.KeyMove(repeat_.dx(), repeat_.dy());
-    MeasTimer->setInterval(repeat_.Tick());
-    Redraw();
-}
+void TSpClassify::MeasTimerTimer() { keypad_.Tick(); }
 
 void TSpClassify::keyPressEvent(QKeyEvent* event) {
-    if (!CursorKey(event, true)) QMainWindow::keyPressEvent(event);
+    if (!keypad_.Key(event, true)) QMainWindow::keyPressEvent(event);
 }
 
 void TSpClassify::keyReleaseEvent(QKeyEvent* event) {
-    if (!CursorKey(event, false)) QMainWindow::keyReleaseEvent(event);
+    if (!keypad_.Key(event, false)) QMainWindow::keyReleaseEvent(event);
 }
 
 void TSpClassify::Sync() {

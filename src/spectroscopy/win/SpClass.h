@@ -15,6 +15,7 @@
 #include "platform/Services.h"
 #include "spectroscopy/SpClass.h"
 #include "spectroscopy/SpectLns.h"
+#include "spectroscopy/win/KeypadCursor.h"
 
 class QAction;
 class QActionGroup;
@@ -219,8 +220,10 @@ public:
 
 private:
     friend class SpDisplayWidget;
-    bool CursorKey(QKeyEvent* event, bool press);
-    KeyRepeat repeat_;
+    KeypadCursor keypad_{MeasTimer, [this](int dx, int dy, bool) {
+        tool_.KeyMove(dx, dy);
+        Redraw();
+    }};
     void Sync();
     void FillStandards();
     void ShowPopup(const QPoint& global);

@@ -464,40 +464,14 @@ void TSpectrumEngine::closeEvent(QCloseEvent* event) {
     if (onHidden) onHidden();
 }
 
-// Keypad 4, 6, 8 and 2 move the cursor; a held key repeats on MeasTimer.
-bool TSpectrumEngine::CursorKey(QKeyEvent* event, bool press) {
-    const int key = event->key();
-    if (!(event->modifiers() & Qt::KeypadModifier) ||
-        !(key == Qt::Key_4 || key == Qt::Key_6 || key == Qt::Key_8 || key == Qt::Key_2))
-        return false;
-    if (event->isAutoRepeat()) return true;
-    if (!press) {
-        repeat_.Release();
-        MeasTimer->stop();
-        return true;
-    }
-    if (!repeat_.Press(key == Qt::Key_4 ? -1 : key == Qt::Key_6 ? 1 : 0, key == Qt::Key_8 ? -1 : key == Qt::Key_2 ? 1 : 0))
-        return true;
-    core_.KeyMove(repeat_.dx(), repeat_.dy());
-    cursorShown_ = true;
-    Sync();
-    MeasTimer->start(KeyRepeat::FirstDelayMs);
-    return true;
-}
-
-void TSpectrumEngine::MeasTimerTimer() {
-    if (!repeat_.active()) return MeasTimer->stop();
-    core_.KeyMove(repeat_.dx(), repeat_.dy());
-    MeasTimer->setInterval(repeat_.Tick());
-    Sync();
-}
+void TSpectrumEngine::MeasTimerTimer() { keypad_.Tick(); }
 
 void TSpectrumEngine::keyPressEvent(QKeyEvent* event) {
-    if (!CursorKey(event, true)) QMainWindow::keyPressEvent(event);
+    if (!keypad_.Key(event, true)) QMainWindow::keyPressEvent(event);
 }
 
 void TSpectrumEngine::keyReleaseEvent(QKeyEvent* event) {
-    if (!CursorKey(event, false)) QMainWindow::keyReleaseEvent(event);
+    if (!keypad_.Key(event, false)) QMainWindow::keyReleaseEvent(event);
 }
 
 void TSpectrumEngine::Sync() {

@@ -13,6 +13,7 @@
 
 #include "platform/Services.h"
 #include "spectroscopy/SpecMeas.h"
+#include "spectroscopy/win/KeypadCursor.h"
 
 class QAction;
 class QCheckBox;
@@ -160,8 +161,11 @@ public:
 
 private:
     friend class MeasureDisplay;
-    bool CursorKey(QKeyEvent* event, bool press);
-    KeyRepeat repeat_;
+    KeypadCursor keypad_{MeasTimer, [this](int dx, int dy, bool pressed) {
+        core_.KeyMove(dx, dy);
+        if (pressed) cursorShown_ = true;
+        Sync();
+    }};
     void ShowLineData(int x);
 
     platform::Services& services_;
