@@ -147,13 +147,19 @@ endfunction()
 function(qnr_window_test name)
   cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
-  set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  # One source a program: a unity file would only hide that its test class is
+  # the main file's (GCC then warns of its members' anonymous types).
+  set_target_properties(${name} PROPERTIES AUTOMOC ON UNITY_BUILD OFF)
   target_link_libraries(${name} PRIVATE ${A_DEPS} ${QNR_QT_LIBS} Qt6::Test)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   qnr_window_test_flags(${name})
   if(TARGET qnr_window_test_pch)
     target_precompile_headers(${name} REUSE_FROM qnr_window_test_pch)
   endif()
+  # Each test includes its own moc output, so the generated collection is
+  # empty: loading the large header for it took most of a second a program.
+  set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp
+    PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
