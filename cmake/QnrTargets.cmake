@@ -86,9 +86,9 @@ function(qnr_test_pch_targets)
   configure_file(${dir}/empty.cpp.in ${dir}/empty.cpp COPYONLY)
 
   add_library(qnr_core_test_pch OBJECT ${dir}/empty.cpp)
-  target_link_libraries(qnr_core_test_pch PRIVATE GTest::gtest GTest::gmock)
+  target_link_libraries(qnr_core_test_pch PRIVATE GTest::gtest)
   target_precompile_headers(qnr_core_test_pch PRIVATE
-    <gtest/gtest.h> <gmock/gmock.h>
+    <gtest/gtest.h>
     <algorithm> <cmath> <cstdint> <filesystem> <functional> <map> <memory> <optional>
     <sstream> <string> <vector>)
   target_compile_options(qnr_core_test_pch PRIVATE ${QNR_TEST_FLAGS})
@@ -136,11 +136,11 @@ function(qnr_core_test name)
     endif()
     target_link_options(${name} PRIVATE ${QNR_SAN_LINK_FLAGS})
     qnr_san_deps(san_deps ${A_DEPS})
-    target_link_libraries(${name} PRIVATE ${san_deps} qnr_test_support_san GTest::gtest_main GTest::gmock)
+    target_link_libraries(${name} PRIVATE ${san_deps} qnr_test_support_san GTest::gtest_main)
     set_tests_properties(${name} PROPERTIES
       ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
   else()
-    target_link_libraries(${name} PRIVATE ${A_DEPS} qnr_test_support GTest::gtest_main GTest::gmock)
+    target_link_libraries(${name} PRIVATE ${A_DEPS} qnr_test_support GTest::gtest_main)
   endif()
 endfunction()
 
