@@ -86,9 +86,9 @@ function(qnr_test_pch_targets)
   configure_file(${dir}/empty.cpp.in ${dir}/empty.cpp COPYONLY)
 
   add_library(qnr_core_test_pch OBJECT ${dir}/empty.cpp)
-  target_link_libraries(qnr_core_test_pch PRIVATE GTest::gtest GTest::gmock)
+  target_link_libraries(qnr_core_test_pch PRIVATE GTest::gtest)
   target_precompile_headers(qnr_core_test_pch PRIVATE
-    <gtest/gtest.h> <gmock/gmock.h>
+    <gtest/gtest.h>
     <algorithm> <cmath> <cstdint> <filesystem> <functional> <map> <memory> <optional>
     <sstream> <string> <vector>)
   target_compile_options(qnr_core_test_pch PRIVATE ${QNR_TEST_FLAGS})
@@ -136,24 +136,30 @@ function(qnr_core_test name)
     endif()
     target_link_options(${name} PRIVATE ${QNR_SAN_LINK_FLAGS})
     qnr_san_deps(san_deps ${A_DEPS})
-    target_link_libraries(${name} PRIVATE ${san_deps} qnr_test_support_san GTest::gtest_main GTest::gmock)
+    target_link_libraries(${name} PRIVATE ${san_deps} qnr_test_support_san GTest::gtest_main)
     set_tests_properties(${name} PROPERTIES
       ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
   else()
-    target_link_libraries(${name} PRIVATE ${A_DEPS} qnr_test_support GTest::gtest_main GTest::gmock)
+    target_link_libraries(${name} PRIVATE ${A_DEPS} qnr_test_support GTest::gtest_main)
   endif()
 endfunction()
 
 function(qnr_window_test name)
   cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
-  set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  # One source a program: a unity file would only hide that its test class is
+  # the main file's (GCC then warns of its members' anonymous types).
+  set_target_properties(${name} PROPERTIES AUTOMOC ON UNITY_BUILD OFF)
   target_link_libraries(${name} PRIVATE ${A_DEPS} ${QNR_QT_LIBS} Qt6::Test)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   qnr_window_test_flags(${name})
   if(TARGET qnr_window_test_pch)
     target_precompile_headers(${name} REUSE_FROM qnr_window_test_pch)
   endif()
+  # Each test includes its own moc output, so the generated collection is
+  # empty: loading the large header for it took most of a second a program.
+  set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp
+    PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()

@@ -16,18 +16,6 @@ using platform::Answer;
 using platform::Buttons;
 using platform::Icon;
 
-bool SameIgnoringCase(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-               return std::tolower(x) == std::tolower(y);
-           });
-}
-
-std::string Trim(const std::string& s) {
-    const auto first = s.find_first_not_of(" \t");
-    if (first == std::string::npos) return {};
-    return s.substr(first, s.find_last_not_of(" \t") - first + 1);
-}
-
 // A field of digits only, as the dialog's date and time fields hold them.
 std::optional<int> Digits(const std::string& field, std::size_t maxDigits) {
     if (field.empty() || field.size() > maxDigits) return std::nullopt;
@@ -90,7 +78,7 @@ DialogResult PasswordDialogModel::Ok(platform::Dialogs& dialogs) {
 }
 
 std::optional<std::int64_t> ParseSlashDate(const std::string& text) {
-    const auto parts = Split(Trim(text), '/');
+    const auto parts = Split(TrimBlanksAndTabs(text), '/');
     if (parts.size() != 3) return std::nullopt;
     const auto y = Digits(parts[0], 4), m = Digits(parts[1], 2), d = Digits(parts[2], 2);
     if (!y || !m || !d || !IsValidDate(*y, *m, *d)) return std::nullopt;
@@ -98,7 +86,7 @@ std::optional<std::int64_t> ParseSlashDate(const std::string& text) {
 }
 
 std::optional<Extended> ParseColonTime(const std::string& textIn) {
-    std::string text = Trim(textIn);
+    std::string text = TrimBlanksAndTabs(textIn);
     // A 12-hour time with its marker reads too, as the platform's parser allows.
     int half = 0;  // 1 AM, 2 PM
     if (text.size() >= 2) {
@@ -106,7 +94,7 @@ std::optional<Extended> ParseColonTime(const std::string& textIn) {
         for (char& c : tail) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         if (tail == "AM" || tail == "PM") {
             half = tail == "AM" ? 1 : 2;
-            text = Trim(text.substr(0, text.size() - 2));
+            text = TrimBlanksAndTabs(text.substr(0, text.size() - 2));
         }
     }
     const auto parts = Split(text, ':');
@@ -176,7 +164,7 @@ bool DateTimeDialogModel::Ok(platform::Dialogs& dialogs) {
         dialogs.show("'" + timeText + "' is not a valid time", ApplicationTitle, Icon::Error);
         return false;
     }
-    std::string id = Trim(idText).substr(0, MaxIdLength);
+    std::string id = TrimBlanksAndTabs(idText).substr(0, MaxIdLength);
     objectId_ = id.empty() ? "UNKNOWN" : id;
     clock_.SetDayNumber(static_cast<double>(static_cast<Extended>(*date) + *time - clock_.zone));
     return true;

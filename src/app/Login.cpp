@@ -3,11 +3,11 @@
 #include <cmath>
 #include <cstdint>
 
+#include "astro/StringUt.h"
+
 namespace qnr::app {
 
 namespace {
-
-std::string Cut(const std::string& s, std::size_t n) { return s.substr(0, n); }
 
 bool UnsafeInFolderName(unsigned char c) {
     return c <= 0x20 || c == 0x7F || c == '/' || c == '\\' || c == ':' || c == '*' || c == '?' || c == '"' ||

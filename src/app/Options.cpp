@@ -11,13 +11,6 @@ namespace qnr::app {
 
 namespace {
 
-bool SameIgnoringCase(const std::string& a, const std::string& b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-               return std::tolower(x) == std::tolower(y);
-           });
-}
-
 constexpr int EofCode = 100;
 
 class WritingVisitor final : public OptionsFieldVisitor {

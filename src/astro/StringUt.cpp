@@ -360,6 +360,43 @@ std::string ZeroPadded(std::int64_t n, std::size_t width) {
     return n < 0 ? "-" + s : s;
 }
 
+std::string PadLeft(const std::string& s, std::size_t width, char fill) {
+    return s.size() < width ? std::string(width - s.size(), fill) + s : s;
+}
+
+std::string PadRight(const std::string& s, std::size_t width) {
+    // Reserved beyond the short-string buffer: the callers' appends stay on the
+    // heap, and GCC 12 warns falsely about moving a short string's buffer.
+    std::string out;
+    out.reserve(std::max(width, s.size()) + 64);
+    out.append(s);
+    if (out.size() < width) out.append(width - out.size(), ' ');
+    return out;
+}
+
+std::string Cut(std::string s, std::size_t n) {
+    if (s.size() > n) s.resize(n);
+    return s;
+}
+
+namespace {
+std::string TrimOf(const std::string& s, const char* blanks) {
+    const std::size_t first = s.find_first_not_of(blanks);
+    if (first == std::string::npos) return {};
+    return s.substr(first, s.find_last_not_of(blanks) - first + 1);
+}
+}  // namespace
+
+std::string TrimBlanks(const std::string& s) { return TrimOf(s, " "); }
+
+std::string TrimBlanksAndTabs(const std::string& s) { return TrimOf(s, " \t"); }
+
+bool SameIgnoringCase(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
+               return std::tolower(x) == std::tolower(y);
+           });
+}
+
 std::string UpperCase(std::string s) {
     for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return s;

@@ -67,5 +67,16 @@ private:
 
 // n with "0"s in front to width digits, the sign before them: 7 -> "07".
 std::string ZeroPadded(std::int64_t n, std::size_t width);
+// s with fill characters in front up to width characters; a longer s unchanged.
+std::string PadLeft(const std::string& s, std::size_t width, char fill = ' ');
+// s with blanks after it up to width characters; a longer s unchanged.
+std::string PadRight(const std::string& s, std::size_t width);
+// At most the first n characters of s.
+std::string Cut(std::string s, std::size_t n);
+// s without the blanks at either end; the second also takes off tabs.
+std::string TrimBlanks(const std::string& s);
+std::string TrimBlanksAndTabs(const std::string& s);
+// The texts are equal, ASCII letters compared without regard to case.
+bool SameIgnoringCase(const std::string& a, const std::string& b);
 
 }  // namespace qnr

@@ -18,13 +18,6 @@ namespace {
 
 auto OrbitVisit = [](auto& v, OrbitRecord& r) { VisitOrbitRecord(v, r); };
 
-std::string Trim(const std::string& s) {
-    std::size_t b = 0, e = s.size();
-    while (b < e && s[b] == ' ') ++b;
-    while (e > b && s[e - 1] == ' ') --e;
-    return s.substr(b, e - b);
-}
-
 // Writes s into line from 1-based column col, lengthening the line if needed.
 void Put(std::string& line, std::size_t col, const std::string& s) {
     const std::size_t at = col - 1;
@@ -217,7 +210,7 @@ StateVector StateOf(const OrbitRecord& r) {
 MagnitudeParameters MagnitudeOf(const OrbitRecord& r) { return {r.magnitudeType, r.H, r.G}; }
 
 std::string AsteroidName(const OrbitRecord& r) {
-    const std::string number = Trim(r.number);
+    const std::string number = TrimBlanks(r.number);
     return TrimRight(number.empty() ? r.name : "(" + number + ") " + r.name);
 }
 

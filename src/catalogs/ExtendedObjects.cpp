@@ -19,20 +19,8 @@ auto GalaxyVisit = [](auto& v, GalaxyRecord& r) { VisitGalaxyRecord(v, r); };
 auto IndexVisit = [](auto& v, GalaxyIndexEntry& e) { VisitGalaxyIndexEntry(v, e); };
 auto QuasarVisit = [](auto& v, QuasarRecord& r) { VisitQuasarRecord(v, r); };
 
-std::string Cut(std::string s, std::size_t n) {
-    if (s.size() > n) s.resize(n);
-    return s;
-}
-
-std::string Trim(const std::string& s) {
-    std::size_t b = 0, e = s.size();
-    while (b < e && (s[b] == ' ' || s[b] == '\t')) ++b;
-    while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t')) --e;
-    return s.substr(b, e - b);
-}
-
 std::optional<double> ParseReal(const std::string& field) {
-    std::string t = Trim(field);
+    std::string t = TrimBlanksAndTabs(field);
     if (!t.empty() && t[0] == '+') t.erase(0, 1);
     if (t.empty()) return std::nullopt;
     double v = 0;
@@ -42,7 +30,7 @@ std::optional<double> ParseReal(const std::string& field) {
 }
 
 std::optional<std::int16_t> ParseInt16(const std::string& field) {
-    std::string t = Trim(field);
+    std::string t = TrimBlanksAndTabs(field);
     if (!t.empty() && t[0] == '+') t.erase(0, 1);
     int v = 0;
     auto r = std::from_chars(t.data(), t.data() + t.size(), v);
@@ -167,9 +155,9 @@ std::optional<MessierEntry> ParseGalaxyImageLine(const std::string& line) {
     }
     if (f.size() < 10) return std::nullopt;
     MessierEntry e;
-    const std::string designation = Trim(f[0]), number = Trim(f[1]);
+    const std::string designation = TrimBlanksAndTabs(f[0]), number = TrimBlanksAndTabs(f[1]);
     e.name = Cut(designation.empty() ? "NGC " + number : designation + " (NGC " + number + ")", GalaxyNameLength);
-    if (!Trim(f[2]).empty()) {
+    if (!TrimBlanksAndTabs(f[2]).empty()) {
         auto m = ParseReal(f[2]);
         if (!m) return std::nullopt;
         e.magnitude = static_cast<Single>(*m);
@@ -179,7 +167,7 @@ std::optional<MessierEntry> ParseGalaxyImageLine(const std::string& line) {
     if (!ra || !dec || !a || !b || !x0 || !y0) return std::nullopt;
     e.ra = *ra;
     e.dec = *dec;
-    e.fileName = Cut(Trim(f[5]), 71);
+    e.fileName = Cut(TrimBlanksAndTabs(f[5]), 71);
     e.extra1 = *a;
     e.extra2 = *b;
     e.x0 = *x0;

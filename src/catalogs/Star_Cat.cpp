@@ -38,11 +38,6 @@ std::int16_t ToInt16(Extended v) {
     return static_cast<std::int16_t>(r);
 }
 
-std::string Cut(std::string s, std::size_t n) {
-    if (s.size() > n) s.resize(n);
-    return s;
-}
-
 // Pauses the observatory clock for the life of a field query.
 class ClockPause {
 public:

@@ -12,21 +12,6 @@ namespace {
 
 constexpr const char* FilterNames = "UBVRI";
 
-// Built into a fresh string: GCC 12 warns falsely about moving a short
-// string's buffer when a padded by-value argument is returned.
-std::string PadRight(const std::string& s, std::size_t width) {
-    std::string out;
-    out.reserve(std::max(width, s.size()));
-    out += s;
-    if (out.size() < width) out.append(width - out.size(), ' ');
-    return out;
-}
-
-std::string PadLeft(std::string s, std::size_t width) {
-    if (s.size() < width) s.insert(0, width - s.size(), ' ');
-    return s;
-}
-
 std::string TrimRight(std::string s) {
     while (!s.empty() && s.back() == ' ') s.pop_back();
     return s;

@@ -35,10 +35,6 @@ constexpr const char* SavedText =
     "Current readings added to results list.  View/Print/Save list under \"Tools\" -> \"Results Editors\" -> "
     "\"Observational Results\" on main Window.";
 
-std::string PadLeft(const std::string& s, std::size_t width) {
-    return s.size() >= width ? s : std::string(width - s.size(), ' ') + s;
-}
-
 // The field lists' distance, with the cosine of the pointing's declination.
 Extended Distance(double ra, double dec, Extended pointRa, Extended pointDec) {
     Extended dRA = std::fabs(pointRa - ra);

@@ -14,11 +14,6 @@ using platform::Buttons;
 using platform::Icon;
 
 
-std::string PadLeft(std::string s, std::size_t width) {
-    if (s.size() < width) s.insert(0, width - s.size(), ' ');
-    return s;
-}
-
 std::string WithExtension(const std::string& name, const std::string& extension) {
     const std::size_t dot = name.rfind('.');
     return (dot == std::string::npos ? name : name.substr(0, dot)) + "." + extension;

@@ -10,19 +10,6 @@ namespace qnr::reference {
 
 namespace {
 
-std::string PadRight(const std::string& s, std::size_t width) {
-    // Reserved beyond the short-string buffer: the appends that follow stay on the heap.
-    std::string out;
-    out.reserve(std::max<std::size_t>(width, s.size()) + 64);
-    out.append(s);
-    if (out.size() < width) out.append(width - out.size(), ' ');
-    return out;
-}
-
-std::string PadLeft(const std::string& s, std::size_t width, char fill) {
-    return s.size() < width ? std::string(width - s.size(), fill) + s : s;
-}
-
 std::string SignedColour(Single v) { return (v >= 0 ? "+" : "") + FixedStr(v, 2); }
 
 }  // namespace

@@ -15,19 +15,6 @@ namespace {
 constexpr std::size_t MaxClusterFile = 8 << 20;
 constexpr const char* FileCaption = "Cluster List File Error!";
 
-std::string PadRight(const std::string& s, std::size_t width) {
-    // Reserved beyond the short-string buffer: the appends that follow stay on the heap.
-    std::string out;
-    out.reserve(std::max<std::size_t>(width, s.size()) + 64);
-    out.append(s);
-    if (out.size() < width) out.append(width - out.size(), ' ');
-    return out;
-}
-
-std::string PadLeft(const std::string& s, std::size_t width, char fill) {
-    return s.size() < width ? std::string(width - s.size(), fill) + s : s;
-}
-
 }  // namespace
 
 Bytes EncodeClusterList(const std::vector<ClusterEntry>& entries) {

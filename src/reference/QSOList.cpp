@@ -11,19 +11,6 @@ namespace {
 
 constexpr std::size_t MaxQuasarCatalog = 64 << 20;
 
-std::string PadRight(const std::string& s, std::size_t width) {
-    // Reserved beyond the short-string buffer: the appends that follow stay on the heap.
-    std::string out;
-    out.reserve(std::max<std::size_t>(width, s.size()) + 64);
-    out.append(s);
-    if (out.size() < width) out.append(width - out.size(), ' ');
-    return out;
-}
-
-std::string PadLeft(const std::string& s, std::size_t width, char fill) {
-    return s.size() < width ? std::string(width - s.size(), fill) + s : s;
-}
-
 std::string Colour(Single v, bool assigned) {
     const std::string text = (v >= 0 ? "+" : "") + FixedStr(v, 2);
     return assigned ? "(" + text + ")" : " " + text + " ";

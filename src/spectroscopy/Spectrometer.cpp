@@ -25,10 +25,6 @@ constexpr const char* RangeText = "You will lose the current spectrum if you cha
 constexpr const char* NoStarText = "\r\n\r\nYou Cannot Record A Spectrum of This Star!";
 constexpr const char* NoObjectText = "\r\n\r\nYou Cannot Record A Spectrum of This Object!";
 
-std::string PadLeft(const std::string& s, std::size_t width) {
-    return s.size() >= width ? s : std::string(width - s.size(), ' ') + s;
-}
-
 std::string ProgramPath(const app::OptsRec& opts, const std::string& name) {
     return !name.empty() && name[0] == '/' ? name : opts.programFolder + name;
 }

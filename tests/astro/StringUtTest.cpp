@@ -95,6 +95,30 @@ TEST(NumberText, SameToTwoDecimals) {
     EXPECT_FALSE(SameToTwoDecimals("123", "129"));
 }
 
+TEST(TextFitting, PadCutTrimAndCompare) {
+    struct Row { std::string got, want; };
+    const Row rows[] = {
+        {PadLeft("7", 3), "  7"},
+        {PadLeft("7.5", 4, '0'), "07.5"},
+        {PadLeft("12345", 3), "12345"},  // a longer text is never cut
+        {PadRight("M13", 6), "M13   "},
+        {PadRight("NGC 6205", 3), "NGC 6205"},
+        {PadRight("", 2), "  "},
+        {Cut("ABCDEF", 4), "ABCD"},
+        {Cut("AB", 4), "AB"},
+        {TrimBlanks("  a b  "), "a b"},
+        {TrimBlanks("\ta\t"), "\ta\t"},  // tabs stay
+        {TrimBlanks("   "), ""},
+        {TrimBlanksAndTabs(" \t a b\t "), "a b"},
+        {TrimBlanksAndTabs("\t"), ""},
+    };
+    for (const auto& r : rows) EXPECT_EQ(r.got, r.want);
+    EXPECT_TRUE(SameIgnoringCase("Instructor", "iNSTRUCTOR"));
+    EXPECT_TRUE(SameIgnoringCase("", ""));
+    EXPECT_FALSE(SameIgnoringCase("CGSC/", "CGSC"));
+    EXPECT_FALSE(SameIgnoringCase("CGSC/", "FGSC/"));
+}
+
 TEST(FieldParsing, RealFields) {
     struct Row { std::string text; char delim; Extended value; std::string rest; };
     const Row rows[] = {

@@ -1,6 +1,6 @@
 // The logo and the title screen: every text stays readable, no star drawn
 // over it.
-#include <QtTest>
+#include <QTest>
 
 #include "pictures/Art.h"
 

@@ -8,18 +8,13 @@
 #include <set>
 
 #include "app/Options.h"
+#include "astro/StringUt.h"
 #include "tool/CommandArgs.h"
 #include "tool/Registry.h"
 
 namespace qnr::app {
 
 namespace {
-
-std::string Trim(const std::string& s) {
-    const auto first = s.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
 
 std::string Lower(std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -33,10 +28,10 @@ void SplitElapsed(const std::string& value, LogEntry& e) {
     const auto days = value.find("Days,");
     if (days == std::string::npos) {
         e.elapsedDays.assign(1, '0');  // not a literal: GCC 12 warns falsely on that assignment here
-        e.elapsed = Trim(value);
+        e.elapsed = TrimBlanks(value);
     } else {
-        e.elapsedDays = Trim(value.substr(0, days));
-        e.elapsed = Trim(value.substr(days + 5));
+        e.elapsedDays = TrimBlanks(value.substr(0, days));
+        e.elapsed = TrimBlanks(value.substr(days + 5));
     }
 }
 
@@ -75,9 +70,9 @@ std::vector<LogEntry> ParseUserLog(const std::string& text) {
         }
         if (!open) continue;
         if (key == "Date") {
-            e.date = Trim(value);
+            e.date = TrimBlanks(value);
         } else if (key == "Time") {
-            e.time = Trim(value);
+            e.time = TrimBlanks(value);
         } else if (key.size() == 5 && StartsWith(key, "Name") && key[4] >= '1' && key[4] <= '4') {
             e.names[static_cast<std::size_t>(key[4] - '1')] = value;
         } else if (key == "Table") {

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/win/DialogWidgets.h"
 #include "ui/Latin1.h"
 
 namespace qnr::app {
@@ -18,20 +19,6 @@ namespace {
 using ui::ToLatin1;
 using ui::ToQString;
 
-QLineEdit* Edit(QWidget* parent, const char* name, int maxLength) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setMaxLength(maxLength);
-    return e;
-}
-
-QPushButton* Button(QWidget* parent, const char* name, const QString& caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
 QLabel* Label(QWidget* parent, const char* name, const QString& text) {
     auto* l = new QLabel(text, parent);
     l->setObjectName(QString::fromLatin1(name));
@@ -39,13 +26,6 @@ QLabel* Label(QWidget* parent, const char* name, const QString& text) {
 }
 
 // The buttons in a row at the bottom right.
-QHBoxLayout* ButtonRow(std::initializer_list<QPushButton*> buttons) {
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    for (auto* b : buttons) row->addWidget(b);
-    return row;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------

@@ -17,6 +17,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/win/DialogWidgets.h"
 #include "ui/Latin1.h"
 
 namespace qnr::app {
@@ -43,24 +44,9 @@ void HashEcho(QLineEdit* edit) {
     edit->setEchoMode(QLineEdit::Password);
 }
 
-QLineEdit* Edit(QWidget* parent, const char* name, int maxLength = 32767, const char* hint = nullptr) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setMaxLength(maxLength);
-    if (hint) e->setToolTip(QString::fromLatin1(hint));
-    return e;
-}
-
 QCheckBox* Box(QWidget* parent, const char* name, const char* caption) {
     auto* b = new QCheckBox(QString::fromLatin1(caption), parent);
     b->setObjectName(QString::fromLatin1(name));
-    return b;
-}
-
-QPushButton* Button(QWidget* parent, const char* name, const QString& caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
     return b;
 }
 
@@ -82,13 +68,6 @@ QButtonGroup* RadioGroup(QWidget* parent, QBoxLayout* into, const char* name, co
     }
     into->addWidget(box);
     return group;
-}
-
-QHBoxLayout* ButtonRow(std::initializer_list<QWidget*> buttons) {
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    for (auto* b : buttons) row->addWidget(b);
-    return row;
 }
 
 std::string Text(const QLineEdit* e) { return ToLatin1(e->text()); }

@@ -11,31 +11,25 @@
 
 namespace qnr::photometry {
 
-namespace {
-
-QAction* Item(QMenu* menu, const char* name, const char* text) { return help::MenuItem(menu, name, text); }
-
-}  // namespace
-
 TInfoListForm1::TInfoListForm1(InfoListReport& list, help::TGetSrchStrDlg* search, QWidget* parent)
     : QMainWindow(parent), list_(list), search_(search ? search : new help::TGetSrchStrDlg(this)) {
     setObjectName(QStringLiteral("InfoListForm1"));
 
     List1 = menuBar()->addMenu(QStringLiteral("&List"));
     List1->setObjectName(QStringLiteral("List1"));
-    Search1 = Item(List1, "Search1", "&Search...");
+    Search1 = help::MenuItem(List1, "Search1", "&Search...");
     N1 = List1->addSeparator();
     N1->setObjectName(QStringLiteral("N1"));
-    Print1 = Item(List1, "Print1", "&Print...");
+    Print1 = help::MenuItem(List1, "Print1", "&Print...");
     Print1->setCheckable(true);
     SaveasText1 = List1->addMenu(QStringLiteral("Save &Text"));
     SaveasText1->setObjectName(QStringLiteral("SaveasText1"));
     SaveasText1->menuAction()->setCheckable(true);
-    AsDisplayed1 = Item(SaveasText1, "AsDisplayed1", "As &Displayed...");
-    CommaDelimit = Item(SaveasText1, "CommaDelimit", "&Comma Delimit (for Spreadsheet)...");
+    AsDisplayed1 = help::MenuItem(SaveasText1, "AsDisplayed1", "As &Displayed...");
+    CommaDelimit = help::MenuItem(SaveasText1, "CommaDelimit", "&Comma Delimit (for Spreadsheet)...");
     N2 = List1->addSeparator();
     N2->setObjectName(QStringLiteral("N2"));
-    Close1 = Item(List1, "Close1", "&Close");
+    Close1 = help::MenuItem(List1, "Close1", "&Close");
     Edit1 = menuBar()->addMenu(QStringLiteral("&Edit"));
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->menuAction()->setVisible(false);  // the results list shows its editing here

@@ -11,28 +11,22 @@
 
 namespace qnr::photometry {
 
-namespace {
-
-QAction* Item(QMenu* menu, const char* name, const char* text) { return help::MenuItem(menu, name, text); }
-
-}  // namespace
-
 RsltsListForm1::RsltsListForm1(ResultsList& list, platform::Dialogs& dialogs, help::TGetSrchStrDlg* search,
                                QWidget* parent)
     : TInfoListForm1(list, search, parent), results_(list), dialogs_(dialogs), dialog_(new TObsRsltsDlg1(this)) {
     setObjectName(QStringLiteral("RsltsListForm1"));
 
-    EditSelectedLine1 = Item(Edit1, "EditSelectedLine1", "&Edit Selected Line...");
+    EditSelectedLine1 = help::MenuItem(Edit1, "EditSelectedLine1", "&Edit Selected Line...");
     EditSelectedLine1->setStatusTip(QStringLiteral("Edit ID, Spectral Type, Remarks"));
     EditSelectedLine1->setToolTip(EditSelectedLine1->statusTip());
-    DeleteSelectedLine1 = Item(Edit1, "DeleteSelectedLine1", "&Delete Selected Line");
-    UndoEditDelete1 = Item(Edit1, "UndoEditDelete1", "&Undo Edit/Delete");
+    DeleteSelectedLine1 = help::MenuItem(Edit1, "DeleteSelectedLine1", "&Delete Selected Line");
+    UndoEditDelete1 = help::MenuItem(Edit1, "UndoEditDelete1", "&Undo Edit/Delete");
     Edit1->menuAction()->setVisible(true);
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Edit2 = Item(PopupMenu1, "Edit2", "&Edit");
-    Delete1 = Item(PopupMenu1, "Delete1", "&Delete");
+    Edit2 = help::MenuItem(PopupMenu1, "Edit2", "&Edit");
+    Delete1 = help::MenuItem(PopupMenu1, "Delete1", "&Delete");
 
     ListBox1->viewport()->installEventFilter(this);
 

@@ -23,6 +23,7 @@
 #include "help/Helplst.h"
 #include "help/win/HelpLstDlg.h"
 #include "help/win/HelpWin.h"
+#include "spectroscopy/win/ToolWidgets.h"
 #include "ui/Latin1.h"
 
 namespace qnr::spectroscopy {
@@ -30,24 +31,6 @@ namespace qnr::spectroscopy {
 using ui::ToQString;
 
 namespace {
-
-QAction* Item(QMenu* menu, const char* name, const QString& caption) {
-    QAction* a = menu->addAction(caption);
-    a->setObjectName(QLatin1String(name));
-    return a;
-}
-
-QLabel* Readout(QWidget* parent, const char* name, int width) {
-    auto* l = new QLabel(parent);
-    l->setObjectName(QLatin1String(name));
-    l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    l->setFont(QFont(QStringLiteral("Monospace")));
-    l->setMinimumWidth(width);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return l;
-}
-
-int Round(Extended x) { return static_cast<int>(std::nearbyint(x)); }
 
 void SizeListWindow(QWidget* w, QListWidget* list, int minimum, int extra) {
     const QFontMetrics fm(list->font());

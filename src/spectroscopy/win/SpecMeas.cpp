@@ -23,6 +23,7 @@
 #include "help/Helplst.h"
 #include "help/win/HelpLstDlg.h"
 #include "help/win/HelpWin.h"
+#include "spectroscopy/win/ToolWidgets.h"
 #include "ui/Latin1.h"
 
 namespace qnr::spectroscopy {
@@ -33,30 +34,12 @@ namespace {
 
 const QColor Teal(0, 128, 128), Lime(0, 255, 0), Yellow(255, 255, 0), Red(255, 0, 0), Aqua(0, 255, 255);
 
-QAction* Item(QMenu* menu, const char* name, const QString& caption) {
-    QAction* a = menu->addAction(caption);
-    a->setObjectName(QLatin1String(name));
-    return a;
-}
-
-QLabel* Readout(QWidget* parent, const char* name, int width) {
-    auto* l = new QLabel(parent);
-    l->setObjectName(QLatin1String(name));
-    l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    l->setFont(QFont(QStringLiteral("Monospace")));
-    l->setMinimumWidth(width);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return l;
-}
-
 QLineEdit* Field(QWidget* parent, const char* name) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(QLatin1String(name));
     e->setReadOnly(true);
     return e;
 }
-
-int Round(Extended x) { return static_cast<int>(std::nearbyint(x)); }
 
 }  // namespace
 

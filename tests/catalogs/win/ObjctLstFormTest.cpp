@@ -4,7 +4,7 @@
 #include <QAction>
 #include <QListWidget>
 #include <QMenu>
-#include <QtTest>
+#include <QTest>
 #include <memory>
 
 #include "catalogs/win/ObjctLstForm.h"

@@ -9,7 +9,7 @@
 #include <QScreen>
 #include <QPushButton>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
 
 #include "app/Options.h"
 #include "catalogs/SkyCatalogs.h"

@@ -1,7 +1,7 @@
 // The telescope window's display on a small catalog tree: a field is shown
 // around the pointing and an Edit Mode click identifies the nearest star.
 #include <QLabel>
-#include <QtTest>
+#include <QTest>
 
 #include "app/Options.h"
 #include "catalogs/CatalogFixture.h"

@@ -8,7 +8,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
 
 #include "photometry/win/InfoListForm.h"
 #include "support/Fakes.h"

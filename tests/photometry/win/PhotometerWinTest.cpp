@@ -14,7 +14,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
 #include <fstream>
 #include <functional>
 #include <memory>

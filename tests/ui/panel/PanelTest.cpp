@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QSignalSpy>
 #include <QWheelEvent>
-#include <QtTest>
+#include <QTest>
 #include <functional>
 
 #include "panelart/Glyphs.h"

@@ -9,7 +9,6 @@ namespace qnr::datagen {
 
 namespace {
 
-constexpr double D2R = 3.14159265358979323846 / 180;
 constexpr double Ln10 = 2.302585092994046;
 constexpr double TurnOffMV = 4.1, TipMV = -2.5, HorizontalBranchMV = 0.6;
 constexpr double GiantSlope = 0.32, DwarfSlope = 0.12;

@@ -12,7 +12,6 @@ namespace qnr::datagen {
 
 namespace {
 
-constexpr double D2R = 3.14159265358979323846 / 180;
 
 struct TypeRow {
     double bv;

@@ -27,6 +27,9 @@
 
 namespace qnr::datagen {
 
+// Radians per degree, in double: the generated trees depend on these roundings.
+inline constexpr double D2R = 3.14159265358979323846 / 180;
+
 // A small generator of our own, so that a region's draws depend on the
 // region alone (splitmix64).
 class Draws {
