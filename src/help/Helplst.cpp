@@ -100,6 +100,16 @@ std::unique_ptr<HelpList> LoadWindowHelpList(const std::string& programFolder, c
     return LoadHelpList(path, services);
 }
 
+HelpList* NamedHelpList::Load(const std::string& programFolder, const std::string& listName,
+                              platform::Services& services) {
+    const std::string path = listName.empty() ? std::string() : programFolder + listName;
+    if (path != path_) {
+        path_ = path;
+        list_ = path.empty() ? nullptr : LoadHelpList(path, services);
+    }
+    return list_.get();
+}
+
 bool HelpTopicChooser::Activate() {
     chosen_.reset();
     if (!list_) {

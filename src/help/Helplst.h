@@ -62,6 +62,21 @@ std::string NoHelpYetText(const std::string& listPath);
 std::unique_ptr<HelpList> LoadWindowHelpList(const std::string& programFolder, const std::string& listName,
                                              platform::Services& services);
 
+// The help list the options name for a window, read again only when they
+// name another: a missing or unreadable list is reported once, not at every
+// showing of the window.
+class NamedHelpList {
+public:
+    // The list `listName` in the program folder; null when none is named or
+    // it could not be read.
+    HelpList* Load(const std::string& programFolder, const std::string& listName, platform::Services& services);
+    HelpList* get() const { return list_.get(); }
+
+private:
+    std::string path_;
+    std::unique_ptr<HelpList> list_;
+};
+
 // The topic chooser ("Select Help Topic") without its window.
 class HelpTopicChooser {
 public:

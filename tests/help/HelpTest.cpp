@@ -137,6 +137,34 @@ TEST(HelpListLoad, AWindowsListOrThePlainWordThatThereIsNoHelpYet) {
     EXPECT_EQ(fake.dialogs.messages[0].caption, "Help File Error");
 }
 
+// A window's list is read when the options name it, and again only when they
+// name another: a missing list is reported at its first showing, not at each.
+TEST(HelpListLoad, ANamedListIsReadOncePerName) {
+    FakePlatform fake;
+    auto services = fake.services();
+    test::TempFolder folder;
+    NamedHelpList named;
+    EXPECT_EQ(named.Load(folder.path(), "", services), nullptr);
+    EXPECT_TRUE(fake.dialogs.messages.empty());
+
+    EXPECT_EQ(named.Load(folder.path(), "PhotoHlp.LST", services), nullptr);
+    EXPECT_EQ(named.Load(folder.path(), "PhotoHlp.LST", services), nullptr);
+    EXPECT_EQ(fake.dialogs.messages.size(), 2u);  // one report: its two messages
+
+    test::WriteAll(folder.file("SpecHlp.LST"), Text("\"Recording\" \"spec.hlp\"\r\n"));
+    HelpList* list = named.Load(folder.path(), "SpecHlp.LST", services);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(Displays(*list), (std::vector<std::string>{"Recording"}));
+    test::WriteAll(folder.file("SpecHlp.LST"), Text("\"Changed\" \"spec.hlp\"\r\n"));
+    EXPECT_EQ(named.Load(folder.path(), "SpecHlp.LST", services), list);  // the same list, not read again
+    EXPECT_EQ(named.get(), list);
+    EXPECT_EQ(Displays(*list), (std::vector<std::string>{"Recording"}));
+
+    EXPECT_EQ(named.Load(folder.path(), "", services), nullptr);
+    EXPECT_EQ(named.get(), nullptr);
+    EXPECT_EQ(fake.dialogs.messages.size(), 2u);
+}
+
 TEST(HelpChooser, ReadPrintTopicByKindOfEntry) {
     FakePlatform fake;
     auto services = fake.services();

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "help/Helplst.h"
 #include "observatory/FieldView.h"
 #include "observatory/HandOff.h"
 #include "observatory/HotList.h"
@@ -25,7 +26,6 @@ class ToggleSwitch;
 }  // namespace qnr::ui
 
 namespace qnr::help {
-class HelpList;
 class THelpLstDlg;
 class THelpWin;
 class TGetSrchStrDlg;
@@ -225,8 +225,7 @@ private:
 
     std::unique_ptr<HotList> hotList_;
     std::unique_ptr<THotListForm1> hotListForm_;
-    std::unique_ptr<help::HelpList> helpList_;
-    std::string helpListPath_;
+    help::NamedHelpList helpList_;
     Raster galaxyView_;  // the view's window of the galaxy layer, for the camera
     help::THelpLstDlg* helpChooser_ = nullptr;
     help::THelpWin* helpViewer_ = nullptr;

@@ -56,13 +56,8 @@ void TObsrvtry::UpdateListMenus() {
     AddCurrentItemtoList1->setVisible(opts_.editMode);
     SaveUpdatedList1->setVisible(opts_.editMode);
     SaveUpdatedList1->setEnabled(!hotList_->saved());
-    // Read once per name: a missing list is reported once, not at every show.
-    const std::string path = opts_.observatoryHelpList.empty() ? "" : opts_.programFolder + opts_.observatoryHelpList;
-    if (path != helpListPath_) {
-        helpListPath_ = path;
-        helpList_ = path.empty() ? nullptr : help::LoadHelpList(path, services_);
-    }
-    Help1->setEnabled(helpList_ != nullptr && !opts_.observatoryHelpList.empty());
+    helpList_.Load(opts_.programFolder, opts_.observatoryHelpList, services_);
+    Help1->setEnabled(helpList_.get() != nullptr);
 }
 
 THotListForm1& TObsrvtry::hotListForm() {

@@ -228,7 +228,7 @@ void TPhotometer::showEvent(QShowEvent* event) {
 
 void TPhotometer::FormShow() {
     formShown_ = true;
-    LoadHelpList();
+    helpList_.Load(opts_.programFolder, opts_.photometerHelpList, services_);
     core_.Show();
     const int highest = core_.display().highestFilter;
     QStringList labels{QStringLiteral("U"), QStringLiteral("B"), QStringLiteral("V")};
@@ -238,15 +238,6 @@ void TPhotometer::FormShow() {
     SecsSlider->setValue(core_.integrationIndex());
     IntegSlider->setValue(core_.integrations() - 1);
     Sync();
-}
-
-void TPhotometer::LoadHelpList() {
-    // Read once per name: a missing list is reported once, not at every show.
-    const std::string path = opts_.photometerHelpList.empty() ? "" : opts_.programFolder + opts_.photometerHelpList;
-    if (path != helpListPath_) {
-        helpListPath_ = path;
-        helpList_ = path.empty() ? nullptr : help::LoadHelpList(path, services_);
-    }
 }
 
 void TPhotometer::changeEvent(QEvent* event) {
@@ -286,7 +277,7 @@ void TPhotometer::Sync() {
     SecsSlider->setEnabled(idle);
     IntegSlider->setEnabled(idle);
     Record1->setEnabled(idle && d.recordEnabled);
-    Help1->setEnabled(d.helpEnabled && helpList_ != nullptr);
+    Help1->setEnabled(d.helpEnabled && helpList_.get() != nullptr);
 
     if (d.integrating) {
         if (!PhotoTimer->isActive()) PhotoTimer->start(core_.timerIntervalMs());

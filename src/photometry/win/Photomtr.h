@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "help/Helplst.h"
 #include "photometry/Photometer.h"
 #include "platform/Services.h"
 
@@ -22,7 +23,6 @@ class QPushButton;
 
 namespace qnr::app { struct OptsRec; }
 namespace qnr::help {
-class HelpList;
 class THelpLstDlg;
 class THelpWin;
 }  // namespace qnr::help
@@ -94,15 +94,13 @@ private:
     void FormShow();
     void Sync();
     void HideAndRelease();
-    void LoadHelpList();
 
     platform::Services& services_;
     const app::OptsRec& opts_;
     observatory::TelescopeHandOff& handOff_;
     Photometer core_;
     TPhotomApForm1* apertureForm_ = nullptr;
-    std::unique_ptr<help::HelpList> helpList_;
-    std::string helpListPath_;
+    help::NamedHelpList helpList_;
     help::THelpLstDlg* helpChooser_ = nullptr;
     help::THelpWin* helpViewer_ = nullptr;
     bool formShown_ = false;

@@ -338,11 +338,7 @@ bool TRadioLab::ShowWindow() {
     LongTxt->setText(ToQString(site.longitude));
     LatTxt->setText(ToQString(site.latitude));
     // The options may have named another help list since the last showing.
-    const std::string path = radio_.mainHelpList.empty() ? "" : opts_.programFolder + radio_.mainHelpList;
-    if (path != helpListPath_) {
-        helpListPath_ = path;
-        helpList_ = path.empty() ? nullptr : help::LoadHelpList(path, services_);
-    }
+    helpList_.Load(opts_.programFolder, radio_.mainHelpList, services_);
     if (radio_.plotPulsars && !plotted_) DrawMap();
     SyncControls();
     ShowClock();
@@ -467,7 +463,7 @@ void TRadioLab::SyncControls() {
     OnHelp1->setEnabled(c.onHelpVisible);
     OnHelpSep->setVisible(c.onHelpVisible);
     Topics1->setVisible(c.topicsVisible);
-    Topics1->setEnabled(c.topicsVisible && helpList_ != nullptr);
+    Topics1->setEnabled(c.topicsVisible && helpList_.get() != nullptr);
     User1->setVisible(c.userHelpVisible);
     User1->setEnabled(c.userHelpVisible);
     UserSep->setVisible(c.userHelpVisible);

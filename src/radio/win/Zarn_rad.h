@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "help/Helplst.h"
 #include "radio/RadioTelescope.h"
 
 class QAction;
@@ -21,7 +22,6 @@ class ToggleSwitch;
 }  // namespace qnr::ui
 
 namespace qnr::help {
-class HelpList;
 class THelpLstDlg;
 class THelpWin;
 }  // namespace qnr::help
@@ -151,8 +151,7 @@ private:
     QAction *OnHelp1 = nullptr, *OnHelpSep = nullptr, *Topics1 = nullptr, *User1 = nullptr, *UserSep = nullptr,
             *AboutThisExercise1 = nullptr;
 
-    std::unique_ptr<help::HelpList> helpList_;
-    std::string helpListPath_;
+    help::NamedHelpList helpList_;
     help::THelpLstDlg* helpChooser_ = nullptr;
     help::THelpWin* helpViewer_ = nullptr;
 };

@@ -591,12 +591,8 @@ void TSpClassify::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     tool_.Show();
     SpectralRange1->setEnabled(opts_.allowUserChange);
-    const std::string path = opts_.classificationHelpList.empty() ? "" : opts_.programFolder + opts_.classificationHelpList;
-    if (path != helpListPath_) {
-        helpListPath_ = path;
-        helpList_ = path.empty() ? nullptr : help::LoadHelpList(path, services_);
-    }
-    Help1->setEnabled(!path.empty());
+    helpList_.Load(opts_.programFolder, opts_.classificationHelpList, services_);
+    Help1->setEnabled(!opts_.classificationHelpList.empty());
     Sync();
 }
 

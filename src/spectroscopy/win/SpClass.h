@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "help/Helplst.h"
 #include "platform/Services.h"
 #include "spectroscopy/SpClass.h"
 #include "spectroscopy/SpectLns.h"
@@ -26,7 +27,6 @@ class QPushButton;
 
 namespace qnr::app { struct OptsRec; }
 namespace qnr::help {
-class HelpList;
 class THelpLstDlg;
 class THelpWin;
 }  // namespace qnr::help
@@ -239,8 +239,7 @@ private:
     TEqvWdthCntrl* ewControl_ = nullptr;
     TEqWdDisplay* ewDisplay_ = nullptr;
     QMenu* popup_ = nullptr;
-    std::unique_ptr<help::HelpList> helpList_;
-    std::string helpListPath_;
+    help::NamedHelpList helpList_;
     help::THelpLstDlg* helpChooser_ = nullptr;
     help::THelpWin* helpViewer_ = nullptr;
     int atlasChoice_ = -1, programChoice_ = -1;

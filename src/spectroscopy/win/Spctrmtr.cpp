@@ -234,17 +234,9 @@ void TSpectrometer::showEvent(QShowEvent* event) {
 
 void TSpectrometer::FormShow() {
     formShown_ = true;
-    LoadHelpList();
+    helpList_.Load(opts_.programFolder, opts_.spectrometerHelpList, services_);
     core_.Show();
     Sync();
-}
-
-void TSpectrometer::LoadHelpList() {
-    const std::string path = opts_.spectrometerHelpList.empty() ? "" : opts_.programFolder + opts_.spectrometerHelpList;
-    if (path != helpListPath_) {
-        helpListPath_ = path;
-        helpList_ = path.empty() ? nullptr : help::LoadHelpList(path, services_);
-    }
 }
 
 void TSpectrometer::changeEvent(QEvent* event) {
@@ -277,7 +269,7 @@ void TSpectrometer::Sync() {
     SaveSpectrum1->setEnabled(d.saveEnabled && !d.integrating);
     PrintSpectrum1->setEnabled(d.printEnabled && !d.integrating);
     SpectralRange1->setEnabled(d.rangeEnabled && !d.integrating);
-    Help1->setEnabled(d.helpEnabled && helpList_ != nullptr);
+    Help1->setEnabled(d.helpEnabled && helpList_.get() != nullptr);
     if (d.integrating) {
         if (!SpecTimer->isActive()) SpecTimer->start(core_.timerIntervalMs());
     } else if (SpecTimer->isActive()) {

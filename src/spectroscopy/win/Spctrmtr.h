@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "help/Helplst.h"
 #include "platform/Services.h"
 #include "spectroscopy/Spectrometer.h"
 
@@ -23,7 +24,6 @@ class QScrollBar;
 
 namespace qnr::app { struct OptsRec; }
 namespace qnr::help {
-class HelpList;
 class THelpLstDlg;
 class THelpWin;
 }  // namespace qnr::help
@@ -101,14 +101,12 @@ private:
     void FormShow();
     void Sync();
     void HideAndRelease();
-    void LoadHelpList();
 
     platform::Services& services_;
     app::OptsRec& opts_;
     Spectrometer core_;
     TSpecRangeDlg* rangeDlg_ = nullptr;
-    std::unique_ptr<help::HelpList> helpList_;
-    std::string helpListPath_;
+    help::NamedHelpList helpList_;
     help::THelpLstDlg* helpChooser_ = nullptr;
     help::THelpWin* helpViewer_ = nullptr;
     std::function<std::string()> pageHeader_;
