@@ -99,24 +99,11 @@ void TObjctListForm1::UpdateItems() {
 }
 
 bool TObjctListForm1::eventFilter(QObject* watched, QEvent* event) {
-    const bool release = event->type() == QEvent::MouseButtonRelease && watched == ListBox1->viewport();
-    const bool key = event->type() == QEvent::KeyRelease && watched == ListBox1;
-    if (release || key) {
-        report_.SelectLine(ListBox1->currentRow());
+    help::ListBoxEvent(this, ListBox1, PopupMenu1, watched, event, [this](int row) {
+        report_.SelectLine(row);
         UpdateItems();
-    }
-    if (release) {
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        const QPoint at = mouse->position().toPoint();
-        const int row = ListBox1->row(ListBox1->itemAt(at));
-        if (mouse->button() == Qt::RightButton && row >= 0) {
-            ListBox1->setCurrentRow(row);
-            report_.SelectLine(row);
-            UpdateItems();
-            if (report_.hasSelection())
-                PopupMenu1->popup(pos() + ListBox1->viewport()->mapTo(this, at) + QPoint(20, 50));
-        }
-    }
+        return report_.hasSelection();
+    });
     return QMainWindow::eventFilter(watched, event);
 }
 

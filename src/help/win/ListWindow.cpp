@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QScreen>
 #include <algorithm>
 
@@ -58,6 +59,20 @@ void SizeToLines(QWidget* window, QListWidget* list, int margin) {
     if (window->layout()) window->layout()->activate();
     const QSize extra = window->size() - list->size();
     window->resize(size.width + std::max(extra.width(), 0), size.height + std::max(extra.height(), 0));
+}
+
+void ListBoxEvent(QWidget* window, QListWidget* list, QMenu* menu, QObject* watched, QEvent* event,
+                  const std::function<bool(int row)>& select) {
+    const bool release = event->type() == QEvent::MouseButtonRelease && watched == list->viewport();
+    const bool key = event->type() == QEvent::KeyRelease && watched == list;
+    if ((release || key) && select) select(list->currentRow());
+    if (!release) return;
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    const QPoint at = mouse->position().toPoint();
+    const int row = list->row(list->itemAt(at));
+    if (mouse->button() != Qt::RightButton || row < 0) return;
+    list->setCurrentRow(row);
+    if (!select || select(row)) menu->popup(window->pos() + list->viewport()->mapTo(window, at) + QPoint(20, 50));
 }
 
 void PlaceBeside(QWidget* window, const QWidget* opener) {

@@ -4,12 +4,15 @@
 // printing.
 #include <QFont>
 #include <QPointer>
+#include <functional>
 #include <string>
 #include <vector>
 
 class QAction;
+class QEvent;
 class QListWidget;
 class QMenu;
+class QObject;
 class QWidget;
 
 namespace qnr::help {
@@ -29,6 +32,14 @@ bool ShowListLine(QListWidget* list, int row);
 // gives (widest line + margin, 22.3 or lines + 1.3 line heights); the rest of
 // the window (menu bar, frame of the list) comes on top.
 void SizeToLines(QWidget* window, QListWidget* list, int margin);
+
+// A list window's event filter for its list box. After a click or a key
+// release `select` is given the current row; a right-click on a line makes
+// that line current first and, when `select` answers that a line is selected,
+// opens `menu` 20 pixels right of and 50 below the click, counted from
+// `window`'s corner. `select` may be empty (nothing to tell).
+void ListBoxEvent(QWidget* window, QListWidget* list, QMenu* menu, QObject* watched, QEvent* event,
+                  const std::function<bool(int row)>& select);
 
 // Where a window goes that its opener's rules do not place: beside the
 // window that opened it (to its right when the screen has room, else to its

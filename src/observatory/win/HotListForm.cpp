@@ -166,19 +166,7 @@ bool THotListForm1::SaveUpdatedList() {
 bool THotListForm1::RunEntryDialog(HOVerifyModel& model) { return verify_->Run(model); }
 
 bool THotListForm1::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == ListBox1->viewport() && event->type() == QEvent::MouseButtonRelease) {
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() == Qt::RightButton) {
-            const QPoint at = mouse->position().toPoint();
-            const int row = ListBox1->row(ListBox1->itemAt(at));
-            if (row >= 0) {
-                ListBox1->setCurrentRow(row);
-                // The menu opens 20 pixels right of and 50 below the click,
-                // counted from the window's corner.
-                PopupMenu1->popup(pos() + ListBox1->viewport()->mapTo(this, at) + QPoint(20, 50));
-            }
-        }
-    }
+    help::ListBoxEvent(this, ListBox1, PopupMenu1, watched, event, {});
     return QDialog::eventFilter(watched, event);
 }
 

@@ -247,6 +247,17 @@ void ReferenceWinTest::clusterListAddEditDeleteSaveAndReopen() {
     QCOMPARE(Names(list.ListBox1, 7, 3), (QStringList{"NGC 4755", "NGC 6205 (M13)", "NGC 2632 (M44)"}));
     QVERIFY(list.UndoEditDelete1->isEnabled());
 
+    // A right-click on a heading opens nothing; on a cluster's line it selects
+    // the line and opens the line's menu.
+    QListWidget* box = list.ListBox1;
+    QTest::mouseClick(box->viewport(), Qt::RightButton, {}, box->visualItemRect(box->item(1)).center());
+    QVERIFY(!list.PopupMenu1->isVisible());
+    QTest::mouseClick(box->viewport(), Qt::RightButton, {}, box->visualItemRect(box->item(8)).center());
+    QVERIFY(list.PopupMenu1->isVisible());
+    QCOMPARE(box->currentRow(), 8);
+    QVERIFY(list.DeleteSelection1->isEnabled());
+    list.PopupMenu1->close();
+
     // Delete M13.
     ReleaseOn(list.ListBox1, 8);
     list.DeleteSelection1->trigger();
