@@ -58,6 +58,14 @@ std::vector<AtlasLine> ParseAtlasLines(const std::vector<std::string>& lines) {
     return out;
 }
 
+std::optional<std::string> ChooseSavedSpectrum(platform::Services& services, const std::string& folder) {
+    platform::FileChoice choice;
+    choice.title = "Open Saved Spectrum File";
+    choice.startFolder = folder;
+    choice.filter = "Saved spectra for this user (*.CSP);;All saved spectra (*.CSP)";
+    return services.chooser->openFile(choice);
+}
+
 std::string SavedSpectrumLabel(const std::string& path) {
     std::string name = path.substr(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1);
     const auto ext = UpperCase(name).find(".CSP");
@@ -200,11 +208,7 @@ bool ClassifyTool::LoadUnknown(const std::string& path, const std::string& label
 }
 
 bool ClassifyTool::LoadSavedSpectrum() {
-    platform::FileChoice choice;
-    choice.title = "Open Saved Spectrum File";
-    choice.startFolder = links_.userFolder ? links_.userFolder() : opts_.dataFolder;
-    choice.filter = "Saved spectra for this user (*.CSP);;All saved spectra (*.CSP)";
-    const auto path = services_.chooser->openFile(choice);
+    const auto path = ChooseSavedSpectrum(services_, links_.userFolder ? links_.userFolder() : opts_.dataFolder);
     if (!path) return false;
     return LoadUnknown(*path, SavedSpectrumLabel(*path));
 }

@@ -35,6 +35,8 @@ std::vector<AtlasLine> ParseAtlasLines(const std::vector<std::string>& lines);
 // The label of a saved spectrum: the file name without folder, cut from
 // ".CSP" on, without everything up to the first "_", trailing blanks gone.
 std::string SavedSpectrumLabel(const std::string& path);
+// The chooser both spectrum tools open a saved spectrum with, in `folder`.
+std::optional<std::string> ChooseSavedSpectrum(platform::Services& services, const std::string& folder);
 // The label of a program-list entry: cut before the first "." and after the first "_".
 std::string ProgramListLabel(const std::string& displayName);
 // The results' time value (a day number) of a file's modification time.

@@ -150,11 +150,7 @@ int SpectrumEngine::ColumnOf(Extended w) const {
 }
 
 bool SpectrumEngine::LoadSavedSpectrum() {
-    platform::FileChoice choice;
-    choice.title = "Open Saved Spectrum File";
-    choice.startFolder = links_.userFolder ? links_.userFolder() : opts_.dataFolder;
-    choice.filter = "Saved spectra for this user (*.CSP);;All saved spectra (*.CSP)";
-    const auto path = services_.chooser->openFile(choice);
+    const auto path = ChooseSavedSpectrum(services_, links_.userFolder ? links_.userFolder() : opts_.dataFolder);
     if (!path) return false;
     return LoadSpectrum(*path);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <ostream>
 
 #include "app/APIUtils.h"
@@ -51,6 +52,18 @@ bool ParseFrequencies(const std::string& text, Extended& low, Extended& high) {
     return true;
 }
 
+// The Julian date of --date at 0h UT, the exercise's start without it; none
+// after the reader's message for a date that is not one.
+std::optional<Extended> DateOption(tool::Reader& in, const std::optional<std::string>& date) {
+    if (!date) return ExerciseStartJd;
+    int y = 0, m = 0, d = 0;
+    if (!tool::ParseDate(*date, y, m, d)) {
+        in.fail("--date needs a valid date YYYY-MM-DD, got \"" + *date + "\"");
+        return std::nullopt;
+    }
+    return static_cast<Extended>(EncodeDate(y, m, d)) + JulianDateOfDayZero;
+}
+
 int Pulsar(tool::Arguments& args, tool::Context& ctx) {
     tool::Reader in(args, ctx, "pulsar");
     auto catalogOption = in.text("--catalog", false);
@@ -68,15 +81,9 @@ int Pulsar(tool::Arguments& args, tool::Context& ctx) {
         in.fail("takes at most one pulsar NAME");
         return tool::ExitUsage;
     }
-    Extended jd = ExerciseStartJd;
-    if (date) {
-        int y = 0, m = 0, d = 0;
-        if (!tool::ParseDate(*date, y, m, d)) {
-            in.fail("--date needs a valid date YYYY-MM-DD, got \"" + *date + "\"");
-            return tool::ExitUsage;
-        }
-        jd = static_cast<Extended>(EncodeDate(y, m, d)) + JulianDateOfDayZero;
-    }
+    const auto jdOrNone = DateOption(in, date);
+    if (!jdOrNone) return tool::ExitUsage;
+    const Extended jd = *jdOrNone;
     Extended low = 0, high = 0;
     if (delay && !ParseFrequencies(*delay, low, high)) {
         in.fail("--delay-mhz needs two frequencies above 0 MHz as F1,F2, got \"" + *delay + "\"");
@@ -169,15 +176,9 @@ int ReceiverCmd(tool::Arguments& args, tool::Context& ctx) {
     auto catalogOption = in.text("--catalog", false);
     auto date = in.text("--date", false);
     if (in.failed() || !in.ok()) return tool::ExitUsage;
-    Extended jd = ExerciseStartJd;
-    if (date) {
-        int y = 0, m = 0, d = 0;
-        if (!tool::ParseDate(*date, y, m, d)) {
-            in.fail("--date needs a valid date YYYY-MM-DD, got \"" + *date + "\"");
-            return tool::ExitUsage;
-        }
-        jd = static_cast<Extended>(EncodeDate(y, m, d)) + JulianDateOfDayZero;
-    }
+    const auto jdOrNone = DateOption(in, date);
+    if (!jdOrNone) return tool::ExitUsage;
+    const Extended jd = *jdOrNone;
     auto& files = *ctx.services.files;
     const std::string path = catalogOption
                                  ? tool::AbsolutePath(*catalogOption, files)
