@@ -131,10 +131,14 @@ struct Observatory {
     }
     // Back to the photometer window after moving the telescope (the driver
     // has no step for a window's title bar: the platform's activation).
+    // The student worked the telescope, then clicks the photometer again. The
+    // activation arrives as a window-system event, so it is waited for: a test
+    // that went on before it came read the switch with the old target.
     void Return() {
+        scope->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(scope.get(), 2000));
         photometer->activateWindow();
-        QApplication::processEvents();
-        if (!photometer->isActiveWindow()) photometer->OpenFor();  // a platform without activation
+        if (!QTest::qWaitForWindowActive(photometer, 2000)) photometer->OpenFor();  // a platform without activation
     }
     // Start, then PhotoTimer's ticks until the set ends; the ticks taken.
     int Read() {
@@ -340,7 +344,7 @@ void PhotometerWinTest::apertureDialogAndClosing() {
     obs.Return();
     obs.Turn(obs.Ph<ui::MultiPositionSwitch>("RdngSlider"), 0);
     QCOMPARE(obs.Read(), 1);
-    QVERIFY(obs.Text("MagEd").startsWith(" V: "));
+    QVERIFY2(obs.Text("MagEd").startsWith(" V: "), qPrintable(obs.Text("MagEd") + "/" + obs.Text("IDText") + "/" + obs.Text("SkyEd")));
     // Closing asks; Cancel keeps the window, No closes it.
     t.tree.fakes.dialogs.script({platform::Answer::Cancel});
     USER_STEP(user.closeWindow(&ph));
