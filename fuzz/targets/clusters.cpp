@@ -4,8 +4,9 @@
 #include "reference/ClstrLst.h"
 #include "reference/QSOList.h"
 #include "MemFiles.h"
+#include "Target.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+QNR_FUZZ_TARGET(clusters) {
     using namespace qnr;
     const auto parts = fuzz::SplitParts(data, size, 2);
     fuzz::Platform p;

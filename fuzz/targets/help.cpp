@@ -3,8 +3,9 @@
 #include "help/Helplst.h"
 #include "help/Helptxt.h"
 #include "MemFiles.h"
+#include "Target.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+QNR_FUZZ_TARGET(help) {
     using namespace qnr;
     const auto parts = fuzz::SplitParts(data, size, 2);
     fuzz::Platform p;

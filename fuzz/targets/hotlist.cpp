@@ -1,8 +1,9 @@
 // A hot list (.HTL) through HotList::Load, then its lines as the window shows them.
 #include "observatory/HotList.h"
 #include "MemFiles.h"
+#include "Target.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+QNR_FUZZ_TARGET(hotlist) {
     qnr::fuzz::Platform p;
     auto services = p.services();
     p.files.put("/data/LIST.HTL", qnr::fuzz::BytesOf(data, size));

@@ -6,8 +6,9 @@
 #include "spectroscopy/SpecMeas.h"
 #include "spectroscopy/SpectLns.h"
 #include "MemFiles.h"
+#include "Target.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+QNR_FUZZ_TARGET(line_lists) {
     using namespace qnr;
     const auto parts = fuzz::SplitParts(data, size, 3);
     fuzz::Platform p;

@@ -1,8 +1,9 @@
 // The naked-eye stars (NkdEye.dat) through the dome sky.
 #include "spectroscopy/Nkd_Eye.h"
 #include "MemFiles.h"
+#include "Target.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+QNR_FUZZ_TARGET(naked_eye) {
     using namespace qnr;
     if (size > 64 * 1024) return -1;
     fuzz::Platform p;

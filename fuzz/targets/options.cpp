@@ -1,8 +1,9 @@
 // The options file (QNR_OPTS.INI) through OptsObj::ReadFile.
 #include "app/Options.h"
 #include "MemFiles.h"
+#include "Target.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+QNR_FUZZ_TARGET(options) {
     qnr::fuzz::Platform p;
     auto services = p.services();
     p.files.put("/data/QNR_OPTS.INI", qnr::fuzz::BytesOf(data, size));

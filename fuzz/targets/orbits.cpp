@@ -3,8 +3,9 @@
 #include "app/Options.h"
 #include "catalogs/AstFlDlg.h"
 #include "MemFiles.h"
+#include "Target.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+QNR_FUZZ_TARGET(orbits) {
     using namespace qnr;
     // Keep each run short: the list propagates every record.
     if (size > 20 * 256) return -1;

@@ -1,8 +1,9 @@
 // A receiver data file (.PLR) through LoadPlr, then its text as saved again.
 #include "radio/RcvrData.h"
 #include "MemFiles.h"
+#include "Target.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+QNR_FUZZ_TARGET(plr) {
     using namespace qnr;
     fuzz::MemFileSystem files;
     files.put("/data/PULSAR.PLR", fuzz::BytesOf(data, size));

@@ -1,8 +1,9 @@
 // The pulsar catalog (PULSARS.DAT) through PlsrList::Load and the nearest-pulsar search.
 #include "radio/Pulsars.h"
 #include "MemFiles.h"
+#include "Target.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+QNR_FUZZ_TARGET(pulsars) {
     qnr::fuzz::MemFileSystem files;
     files.put("/data/PULSARS.DAT", qnr::fuzz::BytesOf(data, size));
     qnr::radio::PlsrList list;

@@ -1,8 +1,9 @@
 // The radio options file (QNR_RADI.INI) through RadiOptsObj::Load.
 #include "radio/RadiOpts.h"
 #include "MemFiles.h"
+#include "Target.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+QNR_FUZZ_TARGET(radio_options) {
     qnr::fuzz::Platform p;
     auto services = p.services();
     p.files.put("/data/QNR_RADI.INI", qnr::fuzz::BytesOf(data, size));

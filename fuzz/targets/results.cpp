@@ -1,8 +1,9 @@
 // A saved results file of either form through ResultsList::Load.
 #include "photometry/RsltsList.h"
 #include "MemFiles.h"
+#include "Target.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+QNR_FUZZ_TARGET(results) {
     qnr::fuzz::Platform p;
     auto services = p.services();
     p.files.put("/data/RESULTS.TXT", qnr::fuzz::BytesOf(data, size));

@@ -5,6 +5,7 @@
 #include "app/Options.h"
 #include "catalogs/SkyCatalogs.h"
 #include "MemFiles.h"
+#include "Target.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ private:
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+QNR_FUZZ_TARGET(sky_catalogs) {
     using namespace qnr;
     const auto parts = fuzz::SplitParts(data, size, 7);
     fuzz::Platform p;

@@ -3,8 +3,9 @@
 // (QSOSPECT.DAT), split from one input by MemFiles' separator.
 #include "spectroscopy/SpectrumFiles.h"
 #include "MemFiles.h"
+#include "Target.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+QNR_FUZZ_TARGET(spectra) {
     using namespace qnr;
     const auto parts = fuzz::SplitParts(data, size, 3);
     fuzz::MemFileSystem files;

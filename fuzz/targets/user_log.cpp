@@ -1,7 +1,8 @@
 // The user log as qnrtool reads it back.
 #include "app/cli/LogCommands.h"
+#include "Target.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+QNR_FUZZ_TARGET(user_log) {
     qnr::app::ParseUserLog(std::string(reinterpret_cast<const char*>(data), size));
     return 0;
 }
