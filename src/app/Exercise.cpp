@@ -323,6 +323,7 @@ void Exercise::Create() {
     radioOptions_.Init(radio::RadioOptionsFileName, opts_.allUsersFolder, radio::RadioOptionsVersion, opts_.dataFolder);
     radioOpts_ = radioOptions_.rec;
     radioChanged_ = false;
+    optionsUnsaved_ = false;
     InitMenus();
 
     obsClock_.SetZone(opts_.zoneHours, *services_.clock);
@@ -417,6 +418,7 @@ void Exercise::InstructorOptions() {
 
 void Exercise::AfterOptionsAccepted() {
     updatesPending_ = true;
+    optionsUnsaved_ = true;
     allUsersSavePending_ = opts_.administrator;
     allUsersRadioPending_ = radioChanged_;
     radioOptions_.userFolder = opts_.usersFolder;
@@ -462,6 +464,7 @@ void Exercise::SaveUpdates() {
     if (a == Answer::Yes) {
         options_.rec = opts_;
         const bool saved = options_.Save(opts_.dataFolder, Busy());
+        if (saved) optionsUnsaved_ = false;
         bool radioSaved = true;
         if (radioChanged_) {
             radioOptions_.rec = radioOpts_;
@@ -473,8 +476,9 @@ void Exercise::SaveUpdates() {
         // offered again.
         if (saved && radioSaved) updatesPending_ = false;
     } else {
+        // The changes stay in force unsaved: the radio flag is kept, so that a
+        // later Yes writes the radio file too, and Exit offers both again.
         updatesPending_ = false;
-        radioChanged_ = false;
     }
     OfferAllUsersSave();
     Enable("SaveUpdates1", updatesPending_);
@@ -662,7 +666,7 @@ bool Exercise::CloseQuery() {
     }
     if (!confirmed) return false;
     closeConfirmed_ = true;
-    if (updatesPending_)
+    if (updatesPending_ || unsavedOptions())
         SaveUpdates();
     else
         OfferAllUsersSave();

@@ -235,6 +235,8 @@ public:
     // radio options are then saved with the options.
     void RadioOptionsAccepted() { radioChanged_ = true; }
     bool radioOptionsChanged() const { return radioChanged_; }
+    // Options or radio options in force that differ from the saved files.
+    bool unsavedOptions() const { return optionsUnsaved_ || radioChanged_; }
     // The pulsar measurement list can be reviewed or has unsaved lines: the
     // Pulsar Results items follow the analysis tool's.
     void PulsarResultsChanged(bool review, bool save);
@@ -275,7 +277,12 @@ private:
     OptsRec opts_;
     radio::RadiOptsObj radioOptions_;
     radio::RadioOptsRec radioOpts_;
+    // Set by an accepted radio dialog; cleared only once the radio file is
+    // written, so that a declined save does not lose the changes.
     bool radioChanged_ = false;
+    // The accepted options are not yet in the data folder's file: Exit
+    // offers them again, even after a No.
+    bool optionsUnsaved_ = false;
     bool allUsersRadioPending_ = false;
     MenuState menus_;
     std::array<CloseQueryStep, RecordKeeperCount> keepers_;

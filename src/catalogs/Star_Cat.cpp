@@ -218,13 +218,16 @@ bool GSCRgnsTblObj::LoadTable() {
 RegionSelection GSCRgnsTblObj::SelectRegions(const FieldLimits& limits) {
     RegionSelection sel;
     if (!loaded_) return sel;
+    bool full = false;
     for (std::size_t i = 0; i < regions_.size(); ++i) {
         if (!RegionOverlaps(limits, regions_[i])) continue;
         if (sel.count() < MaxSelectedRegions)
             sel.regions.push_back(static_cast<std::uint16_t>(i + 1));
         else
-            services_.dialogs->show("Field Contains Too Many Regions!", "Region Table Full!", platform::Icon::Warning);
+            full = true;
     }
+    // Once per query: a wide field passes hundreds of regions over.
+    if (full) services_.dialogs->show("Field Contains Too Many Regions!", "Region Table Full!", platform::Icon::Warning);
     if (opts_.editMode && !logName_.empty()) {
         LogLine("RA Limits: " + HMSStr(limits.MinRA, 2, true) + " to " + HMSStr(limits.MaxRA, 2, true));
         LogLine("Dec Limits: " + DMSStr(limits.MinDec, 2, true) + " to " + DMSStr(limits.MaxDec, 2, true));

@@ -36,12 +36,14 @@ void ClusterDialogModel::UseTelescope(double ra, double dec) {
 }
 
 bool ClusterDialogModel::Accept(platform::Dialogs& dialogs, ClusterRequest& request) const {
-    auto error = [&](const char* text) {
+    auto error = [&](const std::string& text) {
         dialogs.show(text, "Input Error!", platform::Icon::Error);
         return false;
     };
     const auto diam = FieldNumber(diameter);
     if (!diam) return error("Diameter is Invalid!");
+    // Zero has its own message once the request holds the other fields.
+    if (*diam < 0 || *diam > MaxClusterDiameter) return error(DiameterRangeText());
     const auto mag = FieldNumber(magnitude);
     if (!mag) return error("Magnitude Limit is Invalid!");
     const auto ra = coords.Ra();

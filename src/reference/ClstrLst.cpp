@@ -112,13 +112,18 @@ void ClusterEntryModel::Load(const ClusterEntry& e) {
     notes = e.notes.substr(0, ClusterNotesLength);
 }
 
+std::string DiameterRangeText() {
+    return "Diameter is Invalid!\r\n\r\nRange: 0 - " + FixedStr(MaxClusterDiameter, 0) + " arcminutes";
+}
+
 bool ClusterEntryModel::Ok(platform::Dialogs& dialogs) {
-    auto error = [&](const char* text) {
+    auto error = [&](const std::string& text) {
         dialogs.show(text, "Input Error!", platform::Icon::Error);
         return false;
     };
     const auto diam = FieldNumber(diameter);
     if (!diam) return error("Diameter is Invalid!");
+    if (*diam < 0 || *diam > MaxClusterDiameter) return error(DiameterRangeText());
     const auto ra = coords.Ra();
     if (!ra) return error("Right Ascension is Invalid!");
     const auto dec = coords.Dec();

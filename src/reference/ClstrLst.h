@@ -18,6 +18,14 @@
 
 namespace qnr::reference {
 
+// The widest cluster the star query serves anywhere on the sky: its box (1.1
+// diameters out each way) then touches at most the hundred catalog regions a
+// query reads, even where it takes in a pole (about 75 there). Praesepe, the
+// widest of the cluster list, is 70'.
+inline constexpr double MaxClusterDiameter = 240;  // arcminutes
+// The refusal of a diameter that is a number but out of that range.
+std::string DiameterRangeText();
+
 // The reference tools' help list: the options name none for them.
 inline constexpr const char* ReferenceHelpList = "RefHlp.LST";
 

@@ -452,6 +452,71 @@ TEST_F(ExerciseTest, RadioOptionsAreReadBesideTheOptionsAndSavedWithThem) {
     EXPECT_TRUE(ex.item("SaveUpdates1").enabled);
 }
 
+// A No at "Save Option Changes?" leaves the changes in force unsaved: the
+// radio changes are written by a later Yes, and Exit offers whatever the
+// saved files do not hold yet.
+TEST_F(ExerciseTest, DeclinedOptionChangesAreOfferedUntilSaved) {
+    enum class Later { AnotherDialog, Exit };
+    for (const Later later : {Later::AnotherDialog, Later::Exit}) {
+        SCOPED_TRACE(later == Later::Exit ? "then Exit" : "then another accepted dialog");
+        WriteOptions([](OptsRec& o) {
+            o.loginRequired = false;
+            o.labTable = "A1";
+        });
+        {
+            radio::RadiOptsObj r(services, false);
+            r.Init(radio::RadioOptionsFileName, program.path(), radio::RadioOptionsVersion, dataFolder);
+            r.rec.aperture = 42;
+            ASSERT_TRUE(r.Write(dataFolder));
+        }
+        view = test::ScriptView(fake.dialogs);
+        view.optionsAnswer = true;
+        view.editOptions = [this](OptsRec& o) {
+            o.labTable = "B2";
+            exercise->radioOpts().aperture = 64;
+            exercise->RadioOptionsAccepted();
+        };
+        Exercise& ex = Start();
+        fake.dialogs.clear();
+        fake.dialogs.script({Answer::No});
+        ex.Preferences();
+        EXPECT_EQ(ex.radioOpts().aperture, 64);  // in force
+        EXPECT_TRUE(ex.radioOptionsChanged());
+        EXPECT_TRUE(ex.unsavedOptions());
+
+        fake.dialogs.clear();
+        if (later == Later::AnotherDialog) {
+            view.editOptions = nullptr;  // the radio dialog not opened this time
+            fake.dialogs.script({Answer::Yes});
+            ex.Preferences();
+        } else {
+            fake.dialogs.script({Answer::Yes, Answer::Yes});  // quit, save
+            EXPECT_TRUE(ex.CloseQuery());
+            const auto shown = fake.dialogs.shown();
+            ASSERT_EQ(shown.size(), 2u);
+            EXPECT_EQ(shown[1], "Save Option Changes?|Save Updated Parameters in " + dataFolder + "QNR_OPTS.INI?");
+        }
+        EXPECT_FALSE(ex.radioOptionsChanged());
+        EXPECT_FALSE(ex.unsavedOptions());
+        radio::RadiOptsObj savedRadio(services, false);
+        ASSERT_TRUE(savedRadio.Load(dataFolder + radio::RadioOptionsFileName));
+        EXPECT_EQ(savedRadio.rec.aperture, 64);
+        OptsObj saved(services);
+        saved.InitIdentification(OptionsFileName, ProgramVersion);
+        ASSERT_TRUE(saved.ReadFile(dataFolder + OptionsFileName));
+        EXPECT_EQ(saved.rec.labTable, "B2");
+        exercise.reset();
+        files.setCurrentFolder(program.path());
+    }
+    // Nothing changed since the last save: Exit asks only whether to quit.
+    view = test::ScriptView(fake.dialogs);
+    Exercise& ex = Start();
+    fake.dialogs.clear();
+    fake.dialogs.script({Answer::Yes});
+    EXPECT_TRUE(ex.CloseQuery());
+    EXPECT_EQ(fake.dialogs.messages.size(), 1u);
+}
+
 TEST_F(ExerciseTest, AnObsoleteRadioOptionsFileIsReportedAndKept) {
     WriteOptions([](OptsRec& o) { o.loginRequired = false; });
     radio::RadioOptsRec old = radio::DefaultRadioOptions(false);

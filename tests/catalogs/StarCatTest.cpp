@@ -113,7 +113,9 @@ TEST(RegionTable, SelectsAcrossZeroAndAtThePole) {
     EXPECT_TRUE(tree.fakes.dialogs.messages.empty());
 }
 
-TEST(RegionTable, KeepsTheFirstHundredRegionsAndReportsEachOneOver) {
+// A field over more regions than a query reads: the first hundred, and one
+// message for the rest (not one per region, which took hundreds of OKs).
+TEST(RegionTable, KeepsTheFirstHundredRegionsAndReportsTheRestOnce) {
     CatalogTree tree;
     for (int i = 0; i < 151; ++i) tree.region(1000 + i, {10.0 + i * 0.001, 10.001 + i * 0.001, 40.0, 41.0});
     tree.writeTable();
@@ -123,9 +125,10 @@ TEST(RegionTable, KeepsTheFirstHundredRegionsAndReportsEachOneOver) {
     ASSERT_EQ(sel.count(), 100);
     EXPECT_EQ(sel.regions.front(), 1000);
     EXPECT_EQ(sel.regions.back(), 1099);
-    const auto shown = tree.fakes.dialogs.shown();
-    ASSERT_EQ(shown.size(), 51u);
-    for (const auto& s : shown) EXPECT_EQ(s, "Region Table Full!|Field Contains Too Many Regions!");
+    EXPECT_EQ(tree.fakes.dialogs.shown(), std::vector<std::string>{"Region Table Full!|Field Contains Too Many Regions!"});
+    // Each query reports its own.
+    table.SelectRegions({9.9, 10.2, 40.2, 40.8, 20});
+    EXPECT_EQ(tree.fakes.dialogs.shown().size(), 2u);
 }
 
 TEST(RegionTable, ExerciseRegionsOnly) {

@@ -106,6 +106,33 @@ TEST(StarModel, DerivedValuesOfRealStars) {
     EXPECT_NE(sirius.flags & StarUBAssigned, 0);
     // Arcturus (K2, V -0.05, 88.8 mas) is a giant by its parallax.
     EXPECT_EQ(DeriveRealStar(-0.05, 1.24, "K2", 88.8).spType, ParseSpType("K2III"));
+    // What the source gives, and a luminosity class its parallax decides, are
+    // measured, so that the cluster listing shows them: HD 73710 in M44 (K0,
+    // V 6.42, 4.3 mas) is K0 III. A parallax under 3 mas leaves the luminosity
+    // class a guess.
+    struct Flagged {
+        const char* what;
+        double V, bv;
+        const char* sp;
+        double plx;
+        const char* type;
+        std::uint8_t assigned;  // of StarClassAssigned | StarLuminosityAssigned
+    };
+    const Flagged flagged[] = {
+        {"HD 73710", 6.42, 1.02, "K0", 4.3, "K0III", 0},
+        {"Sirius", -1.44, 0.01, "A0", 379.2, "A0V", 0},
+        {"given class, small parallax", 8.6, 1.02, "K0", 1.5, "K0III", StarLuminosityAssigned},
+        {"class only", 8.16, 1.47, "K?", 4.0, nullptr, StarClassAssigned},
+        {"no type", 8.5, 0.60, "-", 0, nullptr, StarClassAssigned | StarLuminosityAssigned},
+    };
+    for (const Flagged& f : flagged) {
+        SCOPED_TRACE(f.what);
+        const RealStarValues v = DeriveRealStar(f.V, f.bv, f.sp, f.plx);
+        if (f.type) {
+            EXPECT_EQ(v.spType, ParseSpType(f.type));
+        }
+        EXPECT_EQ(v.flags & (StarClassAssigned | StarLuminosityAssigned), f.assigned);
+    }
     // A "K?" star without parallax: the class kept, subclass from B-V, assigned.
     const RealStarValues k = DeriveRealStar(8.16, 1.47, "K?", 0);
     EXPECT_NE(k.flags & StarClassAssigned, 0);

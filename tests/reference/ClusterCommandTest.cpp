@@ -5,9 +5,12 @@
 #include <cmath>
 #include <sstream>
 
+#include "catalogs/SpType.h"
+#include "catalogs/Star_Cat.h"
 #include "help/Helplst.h"
 #include "help/Helptxt.h"
 #include "help/TextLists.h"
+#include "reference/ClstrDlg.h"
 #include "reference/cli/ClusterCommand.h"
 #include "support/Fakes.h"
 #include "support/ToolRun.h"
@@ -135,6 +138,54 @@ TEST_F(ClusterCommandTest, M44ShowsItsMainSequenceRealAboveAndModelledBelow) {
     EXPECT_NE(keys.out.find("real = " + std::to_string(real) + "\n"), std::string::npos);
     EXPECT_NE(keys.out.find(" | real\n"), std::string::npos);
     EXPECT_NE(keys.out.find(" | modelled\n"), std::string::npos);
+}
+
+// The widest diameter the cluster dialog takes is served by one query
+// anywhere on the sky: never more regions than a query reads, no message.
+TEST_F(ClusterCommandTest, TheWidestClusterFitsTheQueryEverywhere) {
+    app::OptsRec opts;
+    opts.programFolder = QNR_PROGRAM_FOLDER "/";
+    opts.instrumentCatalogFolder = QNR_PROGRAM_FOLDER "/CGSC/";
+    platform::Services services = fake.services();
+    GSCRgnsTblObj table(services, opts);
+    ASSERT_TRUE(table.LoadTable());
+    const double halfBox = MaxClusterDiameter * 1.1 / 60;
+    std::size_t most = 0;
+    for (double dec = -90; dec <= 90; dec += 1.5)
+        for (double ra = 0; ra < 24; ra += 0.4)
+            most = std::max(most, table.SelectRegions(MakeFieldLimits(ra, dec, halfBox, 20)).regions.size());
+    EXPECT_LT(most, 100u);
+    EXPECT_TRUE(fake.dialogs.messages.empty());
+}
+
+// The instructor's listing shows the types the source catalog gives, with
+// the luminosity class the parallax decides: HD 73710 in M44 is K0 III.
+TEST_F(ClusterCommandTest, InstructorListingOfM44ShowsMeasuredSpectralTypes) {
+    app::OptsRec opts;
+    opts.programFolder = QNR_PROGRAM_FOLDER "/";
+    opts.instrumentCatalogFolder = QNR_PROGRAM_FOLDER "/CGSC/";
+    platform::Services services = fake.services();
+    ClusterDialogModel dialog;
+    ClusterRequest request;
+    dialog.name = "NGC 2632 (M44)";
+    dialog.coords.Load(8.67333, 19.66694);
+    dialog.diameter = "70";
+    dialog.magnitude = "9";
+    dialog.typeIndex = ListingInstructor;
+    ASSERT_TRUE(dialog.Accept(fake.dialogs, request));
+    ClusterStars stars;
+    ASSERT_TRUE(QueryClusterStars(services, opts, request, stars));
+    int typed = 0;
+    std::string hd73710;
+    for (const FieldObject& s : stars.list(SortByV).Entries()) {
+        const std::string line = ClusterStarLine(s, ListingInstructor);
+        if (line.size() > 66) ++typed;  // past the U-B column
+        if (std::fabs(s.ra - 8.672803) < 1e-4 && std::fabs(s.dec - 19.66994) < 1e-3) hd73710 = line;
+    }
+    ASSERT_FALSE(hd73710.empty());
+    EXPECT_EQ(hd73710.substr(hd73710.size() - SpTypeText(ParseSpType("K0III")).size()), SpTypeText(ParseSpType("K0III")))
+        << hd73710;
+    EXPECT_GT(typed, 10);
 }
 
 TEST_F(ClusterCommandTest, HelpListNamesEveryTopicAndItsRelatedTopics) {

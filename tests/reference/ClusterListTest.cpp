@@ -157,6 +157,7 @@ TEST_F(ClusterListTest, EntryDialogChecksItsFieldsAndRoundsTheDiameter) {
         {[](ClusterEntryModel& e) { e.coords.raMin = "?"; }, "Right Ascension is Invalid!"},
         {[](ClusterEntryModel& e) { e.coords.decDeg = "95"; }, "Declination is Invalid!"},
         {[](ClusterEntryModel& e) { e.diameter = "0"; }, "Cluster Diameter is Zero!"},
+        {[](ClusterEntryModel& e) { e.diameter = "1200"; }, "Diameter is Invalid!\r\n\r\nRange: 0 - 240 arcminutes"},
     };
     for (const auto& [spoil, text] : faults) {
         ClusterEntryModel bad = m;

@@ -75,6 +75,10 @@ TEST(ClusterDialog, FieldCheckMessagesAndTheBoxAcrossZeroHours) {
          }(),
          "Declination is Invalid!"},
         {Fields("a", 1, 1, "0"), "Cluster Diameter is Zero!"},
+        // Wider than the query can read (1200' once gave one message per region over).
+        {Fields("a", 1, 1, "1200"), "Diameter is Invalid!\r\n\r\nRange: 0 - 240 arcminutes"},
+        {Fields("a", 1, 1, "240.1"), "Diameter is Invalid!\r\n\r\nRange: 0 - 240 arcminutes"},
+        {Fields("a", 1, 1, "-5"), "Diameter is Invalid!\r\n\r\nRange: 0 - 240 arcminutes"},
     };
     for (const auto& [model, text] : faults) {
         dialogs.clear();
@@ -84,6 +88,9 @@ TEST(ClusterDialog, FieldCheckMessagesAndTheBoxAcrossZeroHours) {
     }
 
     ClusterRequest r;
+    dialogs.clear();
+    ASSERT_TRUE(Fields("widest", 1, 1, "240").Accept(dialogs, r));
+    EXPECT_TRUE(dialogs.messages.empty());
     ASSERT_TRUE(Fields("edge", 0.05, 0, "60").Accept(dialogs, r));
     EXPECT_NEAR(r.limits.MinRA, 23.97667, 1e-5);
     EXPECT_NEAR(r.limits.MaxRA, 0.12333, 1e-5);

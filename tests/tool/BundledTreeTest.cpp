@@ -9,6 +9,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -162,6 +164,64 @@ TEST_F(BundledTreeTest, ReceiverSamplesShowTheDispersionDelayBetweenFrequencies)
     double seen = firstPeak("r400.csv", period) - firstPeak("r1400.csv", period);
     if (seen < 0) seen += period;
     EXPECT_NEAR(seen, delay, 2.5 * dt);
+}
+
+
+// The qnrtool lines of a handout: lines that start with "qnrtool " once their
+// leading spaces (help) are gone, in order.
+std::vector<std::string> ToolLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const auto start = line.find_first_not_of(' ');
+        if (start != std::string::npos && line.compare(start, 8, "qnrtool ") == 0) lines.push_back(line.substr(start));
+    }
+    return lines;
+}
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Each lab handout's answer-key lines, as the help and docs/handouts give
+// them, run on the laid-out tree and print what the page says they print.
+TEST_F(BundledTreeTest, EveryHandoutsAnswerKeyRuns) {
+    const std::string help = ReadText(fs::path(QNRTOOL).parent_path() / "QNRMAIN.HLP");
+    const auto start = help.find("*Planning a Lab Period*");
+    ASSERT_NE(start, std::string::npos);
+    const std::vector<std::string> lines = ToolLines(help.substr(start));
+    std::vector<std::string> docs;
+    for (const char* page : {"photometry.md", "classification.md", "redshifts.md", "pulsar.md", "asteroid.md"})
+        for (const std::string& l : ToolLines(ReadText(fs::path(QNR_HANDOUTS) / page))) docs.push_back(l);
+    EXPECT_EQ(docs, lines);  // the help and the docs pages are the same handout
+
+    // What each key must show: the standard's catalog V, the cluster's stars,
+    // the K0 III star, the galaxies' z, the pulsar's DM, the asteroid.
+    const std::vector<std::pair<std::string, std::string>> shows = {
+        {"qnrtool photometry", "catalog_V = 11.665\n"}, {"qnrtool cluster M44", "cluster = NGC 2632 (M44)\n"},
+        {"qnrtool field", "K0III"},                   {"qnrtool spectrum --ra-hours 8.", "sptype = K0III\n"},
+        {"qnrtool spectrum --ra-hours 13.", "z = 0.02163\n"}, {"qnrtool spectrum --ra-hours 12.", "z = 0.00423\n"},
+        {"qnrtool pulsar B0329+54", "dm = 26.764\n"},  {"qnrtool asteroids", "Quenara  "},
+        {"qnrtool ccd", "objects = "}};
+    ASSERT_EQ(lines.size(), 10u);
+    for (const std::string& line : lines) {
+        SCOPED_TRACE(line);
+        const ToolResult run = Qnrtool(line.substr(8));
+        EXPECT_EQ(run.code, 0) << run.out;
+        bool checked = false;
+        for (const auto& [prefix, text] : shows)
+            if (line.compare(0, prefix.size(), prefix) == 0) {
+                EXPECT_NE(run.out.find(text), std::string::npos) << run.out;
+                checked = true;
+            }
+        EXPECT_TRUE(checked);
+    }
+    // The asteroid is on the chip of the page's image, in its key.
+    EXPECT_NE(Slurp("QUENARA1.CSV").find("Quenara,2,"), std::string::npos);
 }
 
 }  // namespace

@@ -82,6 +82,7 @@ TClstrPrmForm1::TClstrPrmForm1(platform::Dialogs& dialogs, QWidget* parent) : QD
     DecMin = Field(this, "DecMin", 2, 40);
     DecSec = Field(this, "DecSec", 5, 56);
     DiamEd = Field(this, "DiamEd", 5, 56);
+    DiamEd->setToolTip(QStringLiteral("0 - %1").arg(MaxClusterDiameter));
     CmntEd = Field(this, "CmntEd", static_cast<int>(ClusterNotesLength), 320);
 
     auto* layout = new QVBoxLayout(this);
@@ -334,6 +335,7 @@ TClstrDlgForm1::TClstrDlgForm1(platform::Dialogs& dialogs, ClusterRequest& reque
     DecMin = Field(this, "DecMin", 2, 40);
     DecSec = Field(this, "DecSec", 5, 56);
     DiamEd = Field(this, "DiamEd", 5, 56);
+    DiamEd->setToolTip(QStringLiteral("0 - %1").arg(MaxClusterDiameter));
     MagEd = Field(this, "MagEd", 5, 56);
     CoordBox = new QCheckBox(QStringLiteral("Use Telescope Coordinates"), this);
     CoordBox->setObjectName(QStringLiteral("CoordBox"));

@@ -138,8 +138,10 @@ std::string TypeFromColour(double bv, char letter, Luminosity l) {
     return text;
 }
 
+bool LuminosityMeasured(double plx) { return plx >= MeasuredParallaxMas; }
+
 Luminosity LuminosityFromParallax(double V, double bv, double plx, char letter) {
-    if (plx >= 3) {
+    if (LuminosityMeasured(plx)) {
         const double M = V + 5 * std::log10(plx) - 10;
         const double excess = M - MainSequenceMV(bv);
         // Near the main sequence by the excess; above it by the absolute
@@ -182,12 +184,16 @@ RealStarValues DeriveRealStar(double V, double bv, const std::string& sp, double
                 break;
             }
         const Luminosity lum = LuminosityFromParallax(V, typeBV, plx, letter);
+        if (LuminosityMeasured(plx)) out.flags &= static_cast<std::uint8_t>(~StarLuminosityAssigned);
         out.spType = ParseSpType(sp.substr(0, subclassGiven ? 2 : 1) + LuminosityText(lum));
         return out;
     }
     const Luminosity lum = LuminosityFromParallax(V, bv, plx, known ? letter : '?');
     out.UB = IntrinsicUB(bv, lum);
-    out.flags = StarLuminosityAssigned | StarUBAssigned;
+    out.flags = StarUBAssigned;
+    // Only a class the source gives is measured; the luminosity class is when
+    // a parallax placed the star, not a guess from its letter.
+    if (!LuminosityMeasured(plx)) out.flags |= StarLuminosityAssigned;
     std::string text;
     if (known && subclassGiven) {
         text = sp.substr(0, 2);

@@ -64,6 +64,10 @@ std::string TypeFromColour(double bv, char classLetter, Luminosity l);
 // without a usable parallax (under 3 mas), K and M stars count as giants
 // (at V < 9 nearly all are) and the rest as dwarfs.
 Luminosity LuminosityFromParallax(double V, double bv, double parallaxMas, char classLetter);
+// A parallax from which the luminosity class is read, not guessed: that class
+// counts as measured in the star's record.
+inline constexpr double MeasuredParallaxMas = 3.0;
+bool LuminosityMeasured(double parallaxMas);
 
 struct RealStarValues {
     double UB = 0;
