@@ -60,7 +60,12 @@ struct RankedStandard {
 };
 // The readable standards by the sum of squared differences from the unknown
 // at its own points, each spectrum scaled to a mean of 1 over the unknown's
-// range (a standard that does not cover that range is left out); smallest first.
+// range and smoothed by a running mean over +-RankSmoothingHalfWidth A (a
+// standard that does not cover that range is left out); smallest first. The
+// smoothing compares the spectra as the eye does on the display, by their
+// lines and bands: a real star's many fine lines, which no model spectrum
+// has, would otherwise count against the standards of its own type.
+inline constexpr Extended RankSmoothingHalfWidth = 20;
 std::vector<RankedStandard> RankStandards(const SpectrumTable& unknown, const std::vector<StandardSpectrum>& standards);
 
 // Reads an atlas file and each of its standards from the stellar index's
