@@ -441,10 +441,20 @@ void ClassifyTool::PlaceCursor(int x, int y) {
 }
 
 void ClassifyTool::MoveCursorTo(Extended wavelength) {
+    ++linePicks_;
     lineWavelength_ = wavelength;
     cursorWavelength_ = wavelength;
     column_ = Round((wavelength - start_) / step_);
     row_ = CentreBaseline;
+    if (column_ >= 1 && column_ <= DisplayWidth - 1) return;
+    // Off the zoomed display: centre the view on the line, as wide as it was.
+    const int width = Round(end_ - start_);
+    const int low = Round(wavelength) - width / 2;
+    SetView(low, low + width);
+    zoomCentre_ = (start_ + end_) / 2;
+    column_ = Round((wavelength - start_) / step_);
+    // A line outside the whole range leaves no cursor on the display.
+    if (column_ < 0 || column_ > DisplayWidth) RemoveCursor();
 }
 
 void ClassifyTool::KeyMove(int dx, int dy) {

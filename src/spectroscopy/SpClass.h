@@ -194,7 +194,11 @@ public:
 
     // The cursor.
     void PlaceCursor(int x, int y);
+    // A line picked in the line table: the cursor on it, the zoomed view
+    // centred on it when it would fall off the display.
     void MoveCursorTo(Extended wavelength);
+    // How many lines the table has picked so far.
+    int linePicks() const { return linePicks_; }
     void KeyMove(int dx, int dy);
     void RemoveCursor();
     int cursorColumn() const { return column_; }
@@ -243,6 +247,7 @@ private:
 
     int column_ = 0, row_ = 0;
     Extended cursorWavelength_ = 0, lineWavelength_ = 0;
+    int linePicks_ = 0;
 };
 
 }  // namespace qnr::spectroscopy
