@@ -410,6 +410,14 @@ void TEqWdDisplay::ShowRows(const std::vector<std::string>& rows) {
     ListBox1->clear();
     for (const std::string& r : rows) ListBox1->addItem(ToQString(r));
     SizeListWindow(this, ListBox1, 200, 40);
+    // Every row in view, the width in the last one above all: the list's
+    // frame, the menu bar and the margins come on top of the rows.
+    const int frame = 2 * ListBox1->frameWidth();
+    const QMargins m = layout()->contentsMargins();
+    const int bar = layout()->menuBar() ? layout()->menuBar()->sizeHint().height() + layout()->spacing() : 0;
+    const int rowsHeight = ListBox1->count() * std::max(5, ListBox1->sizeHintForRow(0));
+    resize(std::max(width(), ListBox1->sizeHintForColumn(0) + 20 + frame + m.left() + m.right()),
+           rowsHeight + frame + m.top() + m.bottom() + bar);
     show();
     raise();
 }

@@ -383,6 +383,12 @@ TSpectrumEngine::TSpectrumEngine(platform::Services& services, app::OptsRec& opt
     controls->addWidget(FineLbl);
     controls->addWidget(CFToggle);
     controls->addWidget(CrsLbl);
+    // Room for the bold face the selected step is shown in.
+    for (QLabel* l : {FineLbl, CrsLbl}) {
+        QFont bold = l->font();
+        bold.setBold(true);
+        l->setMinimumWidth(QFontMetrics(bold).horizontalAdvance(l->text()) + 2);
+    }
     ZScroll = new QScrollBar(Qt::Horizontal, central);
     ZScroll->setObjectName(QStringLiteral("ZScroll"));
     ZScroll->setRange(-100, 100);

@@ -214,6 +214,12 @@ void SpToolsWinTest::classifyASavedSpectrumAndRecordIt() {
     QVERIFY(w.ewDisplay() && w.ewDisplay()->isVisible());
     QCOMPARE(w.ewDisplay()->ListBox1->item(2)->text(), QStringLiteral("Spectrum Name: Star 7"));
     QVERIFY(w.ewDisplay()->ListBox1->item(8)->text().startsWith(QStringLiteral("Line Equivalent Width: ")));
+    {
+        // The width, the last row, in view without scrolling.
+        QListWidget* rows = w.ewDisplay()->ListBox1;
+        QVERIFY(rows->viewport()->rect().contains(rows->visualItemRect(rows->item(8))));
+        QVERIFY(rows->viewport()->rect().contains(rows->visualItemRect(rows->item(0))));
+    }
     Shot(w.ewDisplay(), "ew_result");
     const EwResult first = w.measure().result();
 
