@@ -198,7 +198,8 @@ std::vector<SpectralFeature> SpectralFeatures(const MkType& type) {
     } series[] = {{"H-alpha", 6562.8L, 1.1L}, {"H-beta", 4861.3L, 1.0L}, {"H-gamma", 4340.5L, 1.0L},
                   {"H-delta", 4101.7L, 1.0L}, {"H-epsilon", 3970.1L, 0.9L}, {"H8", 3889.1L, 0.8L},
                   {"H9", 3835.4L, 0.65L},     {"H10", 3797.9L, 0.5L},     {"H11", 3770.6L, 0.4L},
-                  {"H12", 3750.2L, 0.3L}};
+                  {"H12", 3750.2L, 0.3L},     {"H13", 3734.4L, 0.24L},    {"H14", 3721.9L, 0.19L},
+                  {"H15", 3712.0L, 0.15L},    {"H16", 3703.9L, 0.12L}};
     for (const auto& s : series) line(s.name, s.w, balmer * s.share, bWidth, bEta, 0.8L);
 
     // Calcium II K and H: from interstellar traces in O to the strongest lines of K.
@@ -276,7 +277,7 @@ Extended FeatureEquivalentWidth(const MkType& type, const std::string& name) {
     return 0;
 }
 
-Extended ModelContinuum(const MkType& type, Extended x) {
+Extended ModelContinuum(const MkType& type, Extended x, bool blanketing) {
     const Extended T = EffectiveTemperature(type);
     // F-lambda from B-nu: B-lambda = B-nu c / lambda^2.
     Extended f = PlanckNu(x, T) / (x * x);
@@ -289,6 +290,7 @@ Extended ModelContinuum(const MkType& type, Extended x) {
     const Extended jump = 1 - std::pow(10.0L, -dex);
     if (x < 3646) f *= 1 - jump;
     else if (x < 3700) f *= 1 - jump * (3700 - x) / 54;  // the crowded series runs into the edge
+    if (!blanketing) return f;
     // Line blanketing of cool stars, growing to the blue.
     const Extended blanket = std::clamp((6500 - T) / 3500, static_cast<Extended>(0), static_cast<Extended>(0.7L));
     const Extended blue = std::clamp((5200 - x) / 1700, static_cast<Extended>(0), static_cast<Extended>(1));

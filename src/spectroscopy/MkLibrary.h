@@ -62,8 +62,10 @@ std::vector<SpectralFeature> SpectralFeatures(const MkType& type);
 // The equivalent width of one named feature of a type, 0 when it has none.
 Extended FeatureEquivalentWidth(const MkType& type, const std::string& name);
 
-// The continuum (F-lambda, not normalised) at a wavelength.
-Extended ModelContinuum(const MkType& type, Extended angstroms);
+// The continuum (F-lambda, not normalised) at a wavelength; without
+// `blanketing` the smooth dimming of cool stars by their many weak lines is
+// left out (for real spectra, whose lines do that themselves).
+Extended ModelContinuum(const MkType& type, Extended angstroms, bool blanketing = true);
 // The library spectrum on the grid, scaled to a mean of 1 over 5400-5600 A.
 std::vector<Extended> ModelSpectrum(const MkType& type);
 

@@ -90,6 +90,22 @@ double FileTimeValue(platform::FileSystem& files, const std::string& path) {
     return static_cast<double>(photometry::JulianDateOfUnixSeconds(*seconds) - 2415018.5L);
 }
 
+namespace {
+
+// The running mean over +-half points (fewer at the ends).
+std::vector<Extended> RunningMean(const std::vector<Extended>& v, std::size_t half) {
+    std::vector<Extended> sum(v.size() + 1, 0);
+    for (std::size_t i = 0; i < v.size(); ++i) sum[i + 1] = sum[i] + v[i];
+    std::vector<Extended> out(v.size());
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        const std::size_t lo = i > half ? i - half : 0, hi = std::min(v.size() - 1, i + half);
+        out[i] = (sum[hi + 1] - sum[lo]) / static_cast<Extended>(hi - lo + 1);
+    }
+    return out;
+}
+
+}  // namespace
+
 std::vector<RankedStandard> RankStandards(const SpectrumTable& unknown, const std::vector<StandardSpectrum>& standards) {
     std::vector<RankedStandard> out;
     const std::vector<Extended>& u = unknown.values();
@@ -98,6 +114,11 @@ std::vector<RankedStandard> RankStandards(const SpectrumTable& unknown, const st
     for (Extended v : u) uMean += v;
     uMean /= static_cast<Extended>(u.size());
     if (!(uMean > 0)) return out;
+    const auto half = static_cast<std::size_t>(
+        unknown.step() > 0 ? std::max<Extended>(0, std::nearbyint(RankSmoothingHalfWidth / unknown.step())) : 0);
+    std::vector<Extended> un(u.size());
+    for (std::size_t i = 0; i < u.size(); ++i) un[i] = u[i] / uMean;
+    un = RunningMean(un, half);
     for (std::size_t k = 0; k < standards.size(); ++k) {
         const StandardSpectrum& s = standards[k];
         if (!s.readable() || s.table.start() > unknown.start() + 1e-6L || s.table.end() < unknown.end() - 1e-6L) continue;
@@ -109,9 +130,11 @@ std::vector<RankedStandard> RankStandards(const SpectrumTable& unknown, const st
         }
         sMean /= static_cast<Extended>(u.size());
         if (!(sMean > 0)) continue;
+        for (Extended& v : sv) v /= sMean;
+        sv = RunningMean(sv, half);
         Extended sum = 0;
         for (std::size_t i = 0; i < u.size(); ++i) {
-            const Extended d = sv[i] / sMean - u[i] / uMean;
+            const Extended d = sv[i] - un[i];
             sum += d * d;
         }
         out.push_back({k, s.name, s.code, sum});
@@ -418,10 +441,20 @@ void ClassifyTool::PlaceCursor(int x, int y) {
 }
 
 void ClassifyTool::MoveCursorTo(Extended wavelength) {
+    ++linePicks_;
     lineWavelength_ = wavelength;
     cursorWavelength_ = wavelength;
     column_ = Round((wavelength - start_) / step_);
     row_ = CentreBaseline;
+    if (column_ >= 1 && column_ <= DisplayWidth - 1) return;
+    // Off the zoomed display: centre the view on the line, as wide as it was.
+    const int width = Round(end_ - start_);
+    const int low = Round(wavelength) - width / 2;
+    SetView(low, low + width);
+    zoomCentre_ = (start_ + end_) / 2;
+    column_ = Round((wavelength - start_) / step_);
+    // A line outside the whole range leaves no cursor on the display.
+    if (column_ < 0 || column_ > DisplayWidth) RemoveCursor();
 }
 
 void ClassifyTool::KeyMove(int dx, int dy) {

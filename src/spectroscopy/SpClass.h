@@ -60,7 +60,12 @@ struct RankedStandard {
 };
 // The readable standards by the sum of squared differences from the unknown
 // at its own points, each spectrum scaled to a mean of 1 over the unknown's
-// range (a standard that does not cover that range is left out); smallest first.
+// range and smoothed by a running mean over +-RankSmoothingHalfWidth A (a
+// standard that does not cover that range is left out); smallest first. The
+// smoothing compares the spectra as the eye does on the display, by their
+// lines and bands: a real star's many fine lines, which no model spectrum
+// has, would otherwise count against the standards of its own type.
+inline constexpr Extended RankSmoothingHalfWidth = 20;
 std::vector<RankedStandard> RankStandards(const SpectrumTable& unknown, const std::vector<StandardSpectrum>& standards);
 
 // Reads an atlas file and each of its standards from the stellar index's
@@ -189,7 +194,11 @@ public:
 
     // The cursor.
     void PlaceCursor(int x, int y);
+    // A line picked in the line table: the cursor on it, the zoomed view
+    // centred on it when it would fall off the display.
     void MoveCursorTo(Extended wavelength);
+    // How many lines the table has picked so far.
+    int linePicks() const { return linePicks_; }
     void KeyMove(int dx, int dy);
     void RemoveCursor();
     int cursorColumn() const { return column_; }
@@ -238,6 +247,7 @@ private:
 
     int column_ = 0, row_ = 0;
     Extended cursorWavelength_ = 0, lineWavelength_ = 0;
+    int linePicks_ = 0;
 };
 
 }  // namespace qnr::spectroscopy

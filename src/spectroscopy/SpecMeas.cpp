@@ -111,6 +111,7 @@ void SpectrumEngine::SetUpView() {
     e_ = static_cast<int>(std::nearbyint(span / 100));
     fullLow_ = viewLow_ = L;
     fullHigh_ = viewHigh_ = H;
+    readouts_ = false;
     z_ = 0;
     zOffset_ = 0;
     slider_ = 0;
@@ -120,6 +121,7 @@ void SpectrumEngine::SetUpView() {
 
 void SpectrumEngine::SetView(Extended low, Extended high) {
     if (!(high > low)) return;
+    readouts_ = false;
     viewLow_ = low;
     viewHigh_ = high;
     const Extended span = high - low;
@@ -157,6 +159,7 @@ bool SpectrumEngine::LoadSavedSpectrum() {
 
 bool SpectrumEngine::LoadSpectrum(const std::string& path) {
     spectrum_.reset();
+    readouts_ = false;
     SpectrumTable t = ReadCsp(*services_.files, path);
     if (!t.ok) {
         services_.dialogs->show("Cannot Access Spectrum File.\r\nFile Name: " + path + "\r\nIOResult = " +
@@ -250,6 +253,7 @@ void SpectrumEngine::Clear() {
 void SpectrumEngine::SetCursor(int x, int y) {
     cursorX_ = x;
     cursorY_ = y;
+    readouts_ = true;
 }
 
 void SpectrumEngine::KeyMove(int dx, int dy) {

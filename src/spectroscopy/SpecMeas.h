@@ -126,6 +126,13 @@ public:
     void KeyMove(int dx, int dy);
     int cursorX() const { return cursorX_; }
     int cursorY() const { return cursorY_; }
+    // Whether the readouts tell the cursor's place: a zoom, a pan or a new
+    // spectrum moves what lies under it, so they stay blank until the next
+    // cursor action.
+    bool readoutsShown() const { return readouts_ && (cursorX_ != 0 || cursorY_ != 0); }
+    // The speed c z, km/s.
+    Extended Cz() const { return z_ * SpeedOfLightKms; }
+    static constexpr Extended SpeedOfLightKms = 299792.458L;
 
     // Record: the entry, Z and the dialog; true on OK.
     bool Record(const ResultsLinks& results);
@@ -153,6 +160,7 @@ private:
     Extended fullLow_ = 3700, fullHigh_ = 4700, viewLow_ = 3700, viewHigh_ = 4700, step_ = 1;
     int e_ = 10;
     int cursorX_ = 0, cursorY_ = 0;
+    bool readouts_ = false;
     bool shown_ = false;
 };
 

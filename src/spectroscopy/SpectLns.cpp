@@ -174,7 +174,7 @@ EwIntegral IntegrateEquivalentWidth(const SpectrumTable& spectrum, Extended wL, 
 }
 
 std::vector<std::string> EwResultRows(const EwResult& r) {
-    return {"(Units are Angstroms.  Intensities are normalized)",
+    return {"(Units are Angstroms.  Intensities are the spectrum's stored values)",
             "",
             "Spectrum Name: " + r.name,
             "",
@@ -202,8 +202,31 @@ bool EqWidthMeasure::Start() {
     tool_.SetMode(DisplayMode::Trace);
     if (tool_.difference()) tool_.ToggleDifference();
     tool_.SetLineWavelength(tool_.cursorWavelength());
+    picksAtStart_ = tool_.linePicks();
     measuring_ = true;
     return true;
+}
+
+const SpectrumTable* EqWidthMeasure::PanelSpectrum(int baseline, std::string& name, std::string& reason) const {
+    reason = "No Spectrum In Box!";
+    if (baseline == CentreBaseline) {
+        name = tool_.unknownLabel();
+        return tool_.unknown();
+    }
+    if (tool_.standards().empty()) return nullptr;
+    const int count = static_cast<int>(tool_.standards().size());
+    int i = tool_.selected();
+    if (i == count - 1) --i;
+    // The bottom panel shows the next standard, which must exist too.
+    const int index = baseline == TopBaseline ? i : i + 1;
+    if (i < 0 || index >= count) {
+        reason = "Index is Out Of Range.";
+        return nullptr;
+    }
+    const StandardSpectrum& s = tool_.standards()[static_cast<std::size_t>(index)];
+    if (!s.readable()) return nullptr;
+    name = s.name;
+    return &s.table;
 }
 
 bool EqWidthMeasure::MarkShoulder(int x, int y) {
@@ -215,67 +238,74 @@ bool EqWidthMeasure::MarkShoulder(int x, int y) {
         return false;
     }
     const int b = cr > CentreBaseline ? BottomBaseline : cr <= TopBaseline ? TopBaseline : CentreBaseline;
+    // Order by wavelength, so the marks compare alike in every view.
+    const Extended centre = tool_.cursorWavelength();
+    const Extended w = x * tool_.step() + tool_.start();
+    const bool samePanel = b == baseline_;
+    const bool leftSet = samePanel && left_.set(), rightSet = samePanel && right_.set();
     const bool inPanel = y >= b - 125 && y <= b && x >= 0 && x <= DisplayWidth;
-    const bool leftSide = x < cc;
-    const bool keepsOrder = (!right_.set() || right_.column > cc) && (!left_.set() || left_.column < cc);
+    const bool keepsOrder = (!rightSet || right_.wavelength > centre) && (!leftSet || left_.wavelength < centre);
     if (!inPanel || !keepsOrder) {
         services_.dialogs->show("Line \"shoulders\" must be measured on the same spectrum as the line center!",
                                 "Invalid Shoulder Position!", Icon::Error);
         return false;
     }
+    // A mark on another spectrum than the last one starts the pair anew.
+    if (!samePanel) left_ = right_ = {};
     baseline_ = b;
+    std::string name, reason;
+    const SpectrumTable* spectrum = PanelSpectrum(b, name, reason);
+    const Extended largest = spectrum ? SampleView(*spectrum, tool_.start(), tool_.step()).largest : 0;
     ShoulderMark m;
-    m.column = x;
-    m.row = y;
-    m.wavelength = x * tool_.step() + tool_.start();
-    m.intensity = (b - y) / 100.0L;
-    (leftSide ? left_ : right_) = m;
+    m.isSet = true;
+    m.wavelength = w;
+    // The trace's scale (largest in view = 1) taken back to the stored one now,
+    // while the view is the one the student marked in.
+    m.intensity = (b - y) / 100.0L * largest;
+    m.viewHadData = !spectrum || largest > 0;
+    (w < centre ? left_ : right_) = m;
     return true;
 }
 
+MarkPoint EqWidthMeasure::Place(const ShoulderMark& mark) const {
+    std::string name, reason;
+    const SpectrumTable* spectrum = PanelSpectrum(baseline_, name, reason);
+    const Extended largest = spectrum ? SampleView(*spectrum, tool_.start(), tool_.step()).largest : 0;
+    MarkPoint p;
+    p.column = static_cast<int>(std::nearbyint((mark.wavelength - tool_.start()) / tool_.step()));
+    const Extended v = largest > 0 ? mark.intensity / largest : 0;
+    // Far above the panel is drawn at its top; the display clips the rest.
+    p.row = baseline_ - static_cast<int>(std::nearbyint(100 * std::min<Extended>(v, 10)));
+    return p;
+}
+
 bool EqWidthMeasure::Ok() {
-    if (!left_.set() || !right_.set() || tool_.cursorColumn() == 0 || tool_.cursorRow() == 0) {
+    if (!left_.set() || !right_.set() || (tool_.cursorColumn() == 0 && tool_.cursorRow() == 0)) {
         services_.dialogs->show("You must mark the line center and both continuum \"shoulders\" before pressing \"OK\".",
                                 "Line Not Correctly Marked", Icon::Error);
         return false;
     }
-    std::string reason = "No Spectrum In Box!";
-    std::string name;
-    const SpectrumTable* spectrum = nullptr;
-    if (baseline_ == CentreBaseline) {
-        spectrum = tool_.unknown();
-        name = tool_.unknownLabel();
-    } else if (!tool_.standards().empty()) {
-        const int count = static_cast<int>(tool_.standards().size());
-        int i = tool_.selected();
-        if (i == count - 1) --i;
-        // The bottom panel shows the next standard, which must exist too.
-        const int index = baseline_ == TopBaseline ? i : i + 1;
-        if (i < 0 || index >= count) {
-            reason = "Index is Out Of Range.";
-        } else {
-            const StandardSpectrum& s = tool_.standards()[static_cast<std::size_t>(index)];
-            if (s.readable()) {
-                spectrum = &s.table;
-                name = s.name;
-            }
-        }
-    }
+    std::string reason, name;
+    const SpectrumTable* spectrum = PanelSpectrum(baseline_, name, reason);
     if (!spectrum) {
         services_.dialogs->show("Cannot Calculate Equivalent Width.\r\n\r\n" + reason, "Equivalent Width Error",
                                 Icon::Warning);
         return false;
     }
-    // The shoulders were read on the display's scale (the largest value in
-    // view is 1); the integral runs over the stored values.
-    const Extended largest = SampleView(*spectrum, tool_.start(), tool_.step()).largest;
-    const Extended IL = left_.intensity * largest, IR = right_.intensity * largest;
+    const Extended IL = left_.intensity, IR = right_.intensity;
     if (!(IL > 0) || !(IR > 0)) {
-        services_.dialogs->show("Cannot Calculate Equivalent Width.\r\n\r\nThe continuum is 0: mark both \"shoulders\" "
-                                "above the baseline.",
-                                "Equivalent Width Error", Icon::Warning);
+        const std::string why =
+            left_.viewHadData && right_.viewHadData
+                ? "The continuum is 0: mark both \"shoulders\" above the baseline."
+                : "The spectrum has no data in the view where a \"shoulder\" was marked: bring the line into view "
+                  "and mark both \"shoulders\" again.";
+        services_.dialogs->show("Cannot Calculate Equivalent Width.\r\n\r\n" + why, "Equivalent Width Error",
+                                Icon::Warning);
         return false;
     }
+    // The student who follows the dialog (start, then click the line) marks
+    // the centre with the cursor; a line picked from the table since Start wins.
+    if (tool_.linePicks() == picksAtStart_) tool_.SetLineWavelength(tool_.cursorWavelength());
     const EwIntegral integral = IntegrateEquivalentWidth(*spectrum, left_.wavelength, IL, right_.wavelength, IR);
     if (!integral.converged) {
         char error[32];

@@ -81,10 +81,19 @@ struct EwIntegral {
 // integrand is a uniform random number. Both intensities must be positive.
 EwIntegral IntegrateEquivalentWidth(const SpectrumTable& spectrum, Extended wL, Extended IL, Extended wR, Extended IR);
 
+// A shoulder keeps what it was marked at, so zooming or panning before the
+// next mark or OK changes neither its place nor its continuum level.
 struct ShoulderMark {
+    bool isSet = false;
+    Extended wavelength = 0;
+    Extended intensity = 0;  // on the spectrum's stored scale
+    bool viewHadData = true;  // the view it was marked in showed some of the spectrum
+    bool set() const { return isSet; }
+};
+
+// Where a mark is drawn in the current view: display column and row.
+struct MarkPoint {
     int column = 0, row = 0;
-    Extended wavelength = 0, intensity = 0;  // intensity on the display's scale
-    bool set() const { return column != 0 || row != 0; }
 };
 
 struct EwResult {
@@ -116,15 +125,22 @@ public:
     const ShoulderMark& left() const { return left_; }
     const ShoulderMark& right() const { return right_; }
     int markBaseline() const { return baseline_; }
+    // A mark in the current view: its wavelength's column and its intensity
+    // on the trace's scale (the largest value in view is 1).
+    MarkPoint Place(const ShoulderMark& mark) const;
     const EwResult& result() const { return result_; }
 
     // The text the control dialog shows.
     static const char* InstructionText();
 
 private:
+    // The spectrum of a panel as OK measures it, with its name, or null and the reason.
+    const SpectrumTable* PanelSpectrum(int baseline, std::string& name, std::string& reason) const;
+
     platform::Services& services_;
     ClassifyTool& tool_;
     bool measuring_ = false;
+    int picksAtStart_ = 0;
     ShoulderMark left_, right_;
     int baseline_ = CentreBaseline;
     EwResult result_;

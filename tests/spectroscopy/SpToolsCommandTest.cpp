@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "app/Options.h"
+#include "catalogs/SpType.h"
 #include "help/TextLists.h"
 #include "spectroscopy/MkLibrary.h"
 #include "spectroscopy/SpClass.h"
@@ -125,6 +126,49 @@ TEST_F(SpToolsCommandTest, EveryPracticeUnknownRanksItsOwnTypeFirst) {
     auto real = Keys(Run({"classify", Program + "SPECTRA/JSPECT2/PRACTICE/UNK01.CSP", "--atlas", "Real Stars B3-K4 (V)"}).out);
     EXPECT_EQ(real["standards"], "16");
     EXPECT_EQ(real["unreadable"], "0");
+}
+
+// The real stars' atlas covers B3-K4: every practice unknown of that range
+// ranks a standard within two subclasses of its type first.
+TEST_F(SpToolsCommandTest, PracticeUnknownsRankTheirTypeAmongTheRealStars) {
+    const int first = MkType{20, 3}.Sequence(), last = MkType{60, 4}.Sequence();
+    int ranked = 0;
+    for (const PracticeUnknown& u : PracticeUnknowns()) {
+        if (u.type.Sequence() < first || u.type.Sequence() > last) continue;
+        const test::ToolRun run = Run({"classify", Program + "SPECTRA/JSPECT2/" + PracticeFolder + "/" + u.file, "--atlas",
+                                       "Real Stars B3-K4 (V)"});
+        ASSERT_EQ(run.code, 0) << run.err;
+        auto k = Keys(run.out);
+        const SpectralTypeParts best = SplitSpectralType(ParseSpType(k["rank.1.type"]));
+        const int sequence = MkType{best.C, best.S / 10}.Sequence();
+        EXPECT_LE(std::abs(sequence - u.type.Sequence()), 2)
+            << u.file << " is " << u.type.Text() << ", ranked " << k["rank.1.name"] << ", then " << k["rank.2.name"];
+        ++ranked;
+    }
+    EXPECT_EQ(ranked, 9);
+}
+
+// The real stars are as bright as the library's model of their type in the
+// crowded Balmer series at 3700-3900 A, against 4400-4600 A.
+TEST_F(SpToolsCommandTest, RealStarsAgreeWithTheLibraryAtTheBalmerSeries) {
+    platform::Services services = fake.services();
+    for (const char* star : {"B9", "A1", "A4", "A7", "F2"}) {
+        const SpectrumTable real = ReadCsp(*services.files, Program + "SPECTRA/JSPECT2/RV" + star + ".CSP");
+        ASSERT_TRUE(real.ok) << star;
+        static const std::string Letters = "OBAFGKM";
+        const MkType type{static_cast<int>(Letters.find(star[0]) + 1) * 10, star[1] - '0', LuminosityV};
+        const std::vector<Extended> model = ModelSpectrum(type);
+        auto mean = [](auto value, int from, int to) {
+            Extended sum = 0;
+            for (int w = from; w < to; w += 2) sum += value(w);
+            return sum / ((to - from) / 2);
+        };
+        auto realAt = [&](int w) { return real.ValueOr0(w); };
+        auto modelAt = [&](int w) { return model[static_cast<std::size_t>(w - LibraryFirstWavelength)]; };
+        const Extended ratio = (mean(realAt, 3700, 3900) / mean(realAt, 4400, 4600)) /
+                               (mean(modelAt, 3700, 3900) / mean(modelAt, 4400, 4600));
+        EXPECT_NEAR(ratio, 1, 0.05) << star;
+    }
 }
 
 TEST_F(SpToolsCommandTest, EquivalentWidthOfALibraryLineAgreesWithTheModel) {

@@ -226,6 +226,161 @@ TEST_F(ClassifyFixture, EquivalentWidthOnTheDisplayUsesTheStoredScaleAndGuardsIt
     ew.Cancel();
 }
 
+// A flat continuum of 1.5 with a Gaussian line at 4500 A (depth 0.6 of the
+// continuum, sigma 2 A: equivalent width 0.6 x 2 x sqrt(2 pi) = 3.008 A),
+// and a bright stretch of 3 at 4050-4150 A that only the whole view holds:
+// there the continuum is drawn at half height, zoomed in at full height.
+class EwViewFixture : public ClassifyFixture {
+protected:
+    void SetUp() override {
+        ClassifyFixture::SetUp();
+        std::vector<Extended> v(1001);
+        for (int i = 0; i <= 1000; ++i) {
+            const Extended w = 4000 + i, d = w - 4500;
+            v[static_cast<std::size_t>(i)] = w >= 4050 && w <= 4150 ? 3 : 1.5L * (1 - 0.6L * std::exp(-d * d / 8));
+        }
+        WriteSpectrum("UNK_Line.CSP", Table(4000, 5000, v));
+        opts.currentMinWavelength = 4000;
+        opts.currentMaxWavelength = 5000;
+        tool.Show();
+        ASSERT_TRUE(tool.LoadUnknown(folder.file("UNK_Line.CSP"), "Line"));
+    }
+    // A right click on the trace at the column nearest `w`, as a student
+    // puts a shoulder on the continuum.
+    bool Mark(Extended w) {
+        const int x = static_cast<int>(std::lround((w - tool.start()) / tool.step()));
+        const ViewSamples v = SampleView(*tool.unknown(), tool.start(), tool.step());
+        const int y = CentreBaseline - static_cast<int>(std::lround(100 * v.values[static_cast<std::size_t>(x)]));
+        return ew.MarkShoulder(x, y);
+    }
+    // Steps: l and r mark the left (4480 A) and right (4520 A) shoulder,
+    // + and - zoom in and out, < and > pan; then OK.
+    bool Measure(const std::string& steps) {
+        if (!ew.Start()) return false;
+        tool.PlaceCursor(250, 200);  // 4500 A at 1X
+        for (char c : steps) {
+            const bool done = c == 'l'   ? Mark(4480)
+                              : c == 'r' ? Mark(4520)
+                              : c == '+' ? tool.ZoomIn()
+                              : c == '-' ? tool.ZoomOut()
+                              : c == '<' ? tool.PanLeft()
+                                         : tool.PanRight();
+            if (!done) return false;
+        }
+        return ew.Ok();
+    }
+    ClassifyTool tool{services, opts};
+    EqWidthMeasure ew{services, tool};
+};
+
+TEST_F(EwViewFixture, TheSameLineGivesTheSameWidthWhateverZoomAndPanLieBetweenTheMarks) {
+    const Extended expected = 0.6L * 2 * std::sqrt(2 * 3.14159265358979L);
+    // Marked and measured in one view; marked in one view and measured in
+    // another (the shoulders kept at 1X's half height would read as 0.75);
+    // zoomed and panned between the marks; a shoulder marked again after a
+    // pan moved the line's column past the old mark's.
+    for (const char* steps : {"lr", "lr++", "l++r", "++lr--", "++++l<r", "l++++>r", "+r-l", "++<l>>r+-", "lr+<r"}) {
+        ASSERT_TRUE(Measure(steps)) << steps << ": "
+                                    << (fake.dialogs.messages.empty() ? "" : fake.dialogs.messages.back().text);
+        EXPECT_NEAR(ew.result().width, expected, 0.01L * expected) << steps;
+        EXPECT_NEAR(ew.result().leftIntensity, 1.5L, 0.001L) << steps;  // the stored scale
+        EXPECT_NEAR(ew.result().rightWavelength, 4520, 0.13L) << steps;
+        tool.ResetView();
+    }
+    EXPECT_TRUE(fake.dialogs.messages.empty());
+}
+
+TEST_F(EwViewFixture, MarksAreDrawnWhereTheyWereMadeInEveryView) {
+    ASSERT_TRUE(ew.Start());
+    tool.PlaceCursor(250, 200);
+    ASSERT_TRUE(Mark(4480));
+    EXPECT_EQ(ew.Place(ew.left()).column, 240);
+    EXPECT_EQ(ew.Place(ew.left()).row, 200);  // half height: the bright stretch is in view
+    ASSERT_TRUE(tool.ZoomIn());
+    ASSERT_TRUE(tool.ZoomIn());  // 4375-4625 A
+    EXPECT_EQ(ew.Place(ew.left()).column, 210);
+    EXPECT_EQ(ew.Place(ew.left()).row, 150);  // the continuum is now the largest value in view
+}
+
+TEST_F(EwViewFixture, TheLineCentreIsTheCursorUnlessATableLinePickedItSinceStart) {
+    // The dialog's own order: start, then click the line.
+    ASSERT_TRUE(ew.Start());
+    tool.PlaceCursor(251, 200);
+    ASSERT_TRUE(Mark(4480));
+    ASSERT_TRUE(Mark(4520));
+    ASSERT_TRUE(ew.Ok());
+    EXPECT_NEAR(ew.result().centreWavelength, 4502, 1e-9L);
+    // A line picked in the table during the measurement wins over a later click.
+    ASSERT_TRUE(ew.Start());
+    tool.MoveCursorTo(4500.5L);
+    tool.PlaceCursor(245, 200);
+    ASSERT_TRUE(Mark(4480));
+    ASSERT_TRUE(Mark(4520));
+    ASSERT_TRUE(ew.Ok());
+    EXPECT_EQ(ew.result().centreWavelength, 4500.5L);
+    // Picked before Start, then the line clicked: the click.
+    tool.MoveCursorTo(4400);
+    ASSERT_TRUE(ew.Start());
+    tool.PlaceCursor(250, 200);
+    ASSERT_TRUE(Mark(4480));
+    ASSERT_TRUE(Mark(4520));
+    ASSERT_TRUE(ew.Ok());
+    EXPECT_EQ(ew.result().centreWavelength, 4500);
+}
+
+TEST_F(EwViewFixture, ALinePickedWhileZoomedIsBroughtIntoView) {
+    tool.PlaceCursor(250, 200);
+    for (int i = 0; i < 4; ++i) ASSERT_TRUE(tool.ZoomIn());  // 16X about 4500 A
+    tool.MoveCursorTo(4861.3L);
+    EXPECT_GE(tool.cursorColumn(), 1);
+    EXPECT_LE(tool.cursorColumn(), DisplayWidth - 1);
+    EXPECT_LT(tool.start(), 4861.3L);
+    EXPECT_GT(tool.end(), 4861.3L);
+    EXPECT_EQ(tool.zoom(), 16);
+    EXPECT_NEAR(tool.end() - tool.start(), 62, 1);
+    // A shoulder right of the line is a right shoulder.
+    ASSERT_TRUE(ew.Start());
+    ASSERT_TRUE(ew.MarkShoulder(tool.cursorColumn() + 40, 150));
+    EXPECT_TRUE(ew.right().set());
+    EXPECT_FALSE(ew.left().set());
+    // A line beyond the whole range leaves no cursor to mark from.
+    tool.MoveCursorTo(6562.8L);
+    EXPECT_EQ(tool.cursorColumn(), 0);
+    EXPECT_FALSE(ew.MarkShoulder(100, 150));
+    EXPECT_EQ(fake.dialogs.messages.back().caption, "No Line Identified!");
+}
+
+TEST_F(ClassifyFixture, AViewWithoutDataIsToldApartFromShouldersOnTheBaseline) {
+    std::vector<Extended> v(201, 1.0L);
+    WriteSpectrum("UNK_Short.CSP", Table(4400, 4600, v));
+    opts.currentMinWavelength = 3500;
+    opts.currentMaxWavelength = 7400;
+    ClassifyTool tool(services, opts);
+    tool.Show();
+    ASSERT_TRUE(tool.LoadUnknown(folder.file("UNK_Short.CSP"), "Short"));
+    EqWidthMeasure ew(services, tool);
+    // Zoomed to 6000 A, far from the spectrum's 4400-4600 A.
+    tool.PlaceCursor(321, 200);
+    ASSERT_TRUE(tool.ZoomIn());
+    ASSERT_TRUE(tool.ZoomIn());
+    ASSERT_TRUE(ew.Start());
+    ASSERT_TRUE(ew.MarkShoulder(200, 150));
+    ASSERT_TRUE(ew.MarkShoulder(300, 150));
+    EXPECT_FALSE(ew.Ok());
+    EXPECT_NE(fake.dialogs.messages.back().text.find("has no data in the view"), std::string::npos);
+    // In view, both shoulders on the baseline.
+    tool.ResetView();
+    ASSERT_TRUE(ew.Start());
+    tool.MoveCursorTo(4500);
+    ASSERT_TRUE(tool.ZoomIn());
+    ASSERT_TRUE(ew.MarkShoulder(200, 250));
+    ASSERT_TRUE(ew.MarkShoulder(300, 250));
+    EXPECT_FALSE(ew.Ok());
+    EXPECT_NE(fake.dialogs.messages.back().text.find("mark both \"shoulders\" above the baseline"), std::string::npos);
+    // The result names the scale its intensities are on.
+    EXPECT_EQ(EwResultRows({})[0], "(Units are Angstroms.  Intensities are the spectrum's stored values)");
+}
+
 TEST_F(ClassifyFixture, OneEntryAtlasMeasuredInTheTopOrBottomPanelIsOutOfRange) {
     services.files->makeFolders(folder.file("SPECTRA"));
     WriteSpectrum("SPECTRA/A0V.CSP", LibraryTable({30, 0, LuminosityV}));
@@ -317,6 +472,30 @@ TEST_F(ClassifyFixture, MeasuringToolZControlsCatalogsAndClear) {
     EXPECT_TRUE(engine.recordEnabled());
     EXPECT_FALSE(engine.LoadSpectrum(folder.file("none.CSP")));
     EXPECT_FALSE(engine.recordEnabled());
+}
+
+TEST_F(ClassifyFixture, MeasuringToolReadoutsGoBlankWhenWhatLiesUnderTheCursorMoves) {
+    WriteText(folder.file("Lab3_Flat.CSP"), "3700 1\r\n3701 1\r\n3702 1\r\n");
+    SpectrumEngine engine(services, opts);
+    engine.Show();
+    EXPECT_FALSE(engine.readoutsShown());
+    const int x = engine.ColumnOf(5450);
+    engine.SetCursor(x, 120);
+    EXPECT_TRUE(engine.readoutsShown());
+    EXPECT_NEAR(engine.WavelengthAt(x), 5450, engine.pixelStep());
+    engine.Zoom(5400, 5900);  // the same column now reads another wavelength
+    EXPECT_FALSE(engine.readoutsShown());
+    engine.SetCursor(x, 120);
+    EXPECT_TRUE(engine.readoutsShown());
+    ASSERT_TRUE(engine.PanRight());
+    EXPECT_FALSE(engine.readoutsShown());
+    engine.KeyMove(1, 0);
+    EXPECT_TRUE(engine.readoutsShown());
+    ASSERT_TRUE(engine.LoadSpectrum(folder.file("Lab3_Flat.CSP")));
+    EXPECT_FALSE(engine.readoutsShown());
+    // The speed the Z stands for.
+    engine.SetSlider(10);
+    EXPECT_NEAR(engine.Cz(), engine.z() * 299792.458L, 1e-6L);
 }
 
 TEST_F(ClassifyFixture, ClassificationAndZRecordsChangeTheListOnlyOnOk) {

@@ -9,7 +9,9 @@
 //       8552 A rest, continued below its 800 A by a power law;
 //   SPECTRA/JSPECT2/RV*.CSP and REALSTAR.ATL  the second atlas: 16 real
 //       stellar spectra B3-K4 (3500-5420 A), their instrumental continuum
-//       replaced by the library model's continuum of their type (as dwarfs),
+//       (their upper envelope) replaced by the library model's continuum of
+//       their type (as dwarfs), and their light in each 100 A band made the
+//       model's,
 //       listed in the atlas format "'name' code 'file'" (not in JSPEC2.SPI,
 //       so the spectrometer's library stays the model's).
 //   SPECTRA/JSPECT2/MKDWARFS.ATL, MKGIANTS.ATL and ATLAS2.LST  the atlases
@@ -63,21 +65,77 @@ int Failure(const std::string& what) {
 constexpr const char* RealStars[] = {"B3", "B7", "B9", "A1", "A4", "A7", "F2", "F4",
                                      "F6", "F8", "F9", "G2", "G6", "G9", "K1", "K4"};
 
-// The spectrum divided by its running median over 300 A: the lines
-// against a flat continuum of 1.
+// The spectrum divided by its upper envelope: the upper convex hull of the
+// logarithm of the values (each the median of three neighbours, against
+// single-channel noise), joined linearly. The instrument's continuum rises
+// to the red with a curvature of one sign, so the hull rests on the highest
+// points between lines and bridges the crowded Balmer series of A stars,
+// where a running median sinks with the lines. The dimming of cool stars by
+// their many weak lines stays in the result, as it does in a real spectrum.
 std::vector<Extended> Flattened(const SpectrumTable& t) {
     const std::vector<Extended>& v = t.values();
-    const auto half = static_cast<std::ptrdiff_t>(std::lround(150 / t.step()));
-    std::vector<Extended> out(v.size());
-    std::vector<Extended> window;
-    for (std::ptrdiff_t i = 0; i < static_cast<std::ptrdiff_t>(v.size()); ++i) {
-        const std::ptrdiff_t lo = std::max<std::ptrdiff_t>(0, i - half);
-        const std::ptrdiff_t hi = std::min<std::ptrdiff_t>(static_cast<std::ptrdiff_t>(v.size()) - 1, i + half);
-        window.assign(v.begin() + lo, v.begin() + hi + 1);
-        std::nth_element(window.begin(), window.begin() + static_cast<std::ptrdiff_t>(window.size() / 2), window.end());
-        const Extended median = window[window.size() / 2];
-        out[static_cast<std::size_t>(i)] = median > 0 ? v[static_cast<std::size_t>(i)] / median : 0;
+    const std::size_t n = v.size();
+    std::vector<std::pair<Extended, Extended>> hull;  // (wavelength, log value)
+    for (std::size_t i = 0; i < n; ++i) {
+        Extended three[3] = {v[i > 0 ? i - 1 : i], v[i], v[i + 1 < n ? i + 1 : i]};
+        std::sort(std::begin(three), std::end(three));
+        const std::pair<Extended, Extended> p{t.start() + static_cast<Extended>(i) * t.step(),
+                                              std::log(std::max(three[1], static_cast<Extended>(1e-9L)))};
+        while (hull.size() >= 2) {
+            const auto& [x1, y1] = hull[hull.size() - 2];
+            const auto& [x2, y2] = hull.back();
+            if ((x2 - x1) * (p.second - y1) - (y2 - y1) * (p.first - x1) >= 0) hull.pop_back();
+            else break;
+        }
+        hull.push_back(p);
     }
+    std::vector<Extended> out(n);
+    std::size_t j = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const Extended x = t.start() + static_cast<Extended>(i) * t.step();
+        while (j + 2 < hull.size() && hull[j + 1].first < x) ++j;
+        const auto& [x1, y1] = hull[j];
+        const auto& [x2, y2] = hull[std::min(j + 1, hull.size() - 1)];
+        const Extended y = x2 > x1 ? y1 + (y2 - y1) * (x - x1) / (x2 - x1) : y1;
+        out[i] = v[i] / std::exp(y);
+    }
+    return out;
+}
+
+// The band over which a real star takes the model's light: wide enough to
+// hold whole Balmer lines and blends, narrow enough to carry the model's
+// blanketing of cool stars and its crowded series at 3700-3900 A.
+constexpr int BroadShapeWidth = 100;
+
+// Mean of a spectrum over +-half channels (fewer at the ends).
+std::vector<Extended> BoxMean(const std::vector<Extended>& v, std::ptrdiff_t half) {
+    const auto n = static_cast<std::ptrdiff_t>(v.size());
+    std::vector<Extended> sum(v.size() + 1, 0);
+    for (std::ptrdiff_t i = 0; i < n; ++i) sum[static_cast<std::size_t>(i + 1)] = sum[static_cast<std::size_t>(i)] + v[static_cast<std::size_t>(i)];
+    std::vector<Extended> out(v.size());
+    for (std::ptrdiff_t i = 0; i < n; ++i) {
+        const std::ptrdiff_t lo = std::max<std::ptrdiff_t>(0, i - half), hi = std::min(n - 1, i + half);
+        out[static_cast<std::size_t>(i)] = (sum[static_cast<std::size_t>(hi + 1)] - sum[static_cast<std::size_t>(lo)]) / static_cast<Extended>(hi - lo + 1);
+    }
+    return out;
+}
+
+// The real spectrum with the model's light in every band of `width` A
+// (the running means of both agree): the lines stay real, the broad shape
+// is the model's of the type.
+std::vector<Extended> BroadShapeOfModel(const SpectrumTable& t, const std::vector<Extended>& real, const MkType& type, int width) {
+    const std::vector<SpectralFeature> features = SpectralFeatures(type);
+    std::vector<Extended> model(real.size());
+    for (std::size_t i = 0; i < real.size(); ++i) {
+        const Extended x = t.start() + static_cast<Extended>(i) * t.step();
+        Extended f = ModelContinuum(type, x);
+        for (const SpectralFeature& feature : features) f *= 1 - feature.Absorption(x);
+        model[i] = f;
+    }
+    const auto half = static_cast<std::ptrdiff_t>(std::lround(width / 2.0 / static_cast<double>(t.step())));
+    const std::vector<Extended> m = BoxMean(model, half), r = BoxMean(real, half);
+    std::vector<Extended> out(real.size());
+    for (std::size_t i = 0; i < real.size(); ++i) out[i] = r[i] > 0 ? real[i] * m[i] / r[i] : 0;
     return out;
 }
 
@@ -140,11 +198,11 @@ int main(int argc, char** argv) {
         static const std::string Letters = "OBAFGKM";
         const MkType type{static_cast<int>(Letters.find(star[0]) + 1) * 10, star[1] - '0', LuminosityV};
         std::vector<Extended> v = Flattened(t);
+        for (std::size_t i = 0; i < v.size(); ++i)
+            v[i] *= ModelContinuum(type, t.start() + static_cast<Extended>(i) * t.step(), false);
+        v = BroadShapeOfModel(t, v, type, BroadShapeWidth);
         Extended largest = 0;
-        for (std::size_t i = 0; i < v.size(); ++i) {
-            v[i] *= ModelContinuum(type, t.start() + static_cast<Extended>(i) * t.step());
-            largest = std::max(largest, v[i]);
-        }
+        for (Extended x : v) largest = std::max(largest, x);
         std::string out = "'" + t.name + "' 0.0\r\n";
         for (std::size_t i = 0; i < v.size(); ++i)
             out += FixedStr(t.start() + static_cast<Extended>(i) * t.step(), 2) + " " +

@@ -64,6 +64,7 @@ std::unique_ptr<spectroscopy::TSpClassify> CreateClassifyWindow(platform::Servic
     };
     if (spectrometer) {
         window->showRange = [spectrometer] { spectrometer->SpectralRange1Click(); };
+        window->rangeDialog = [spectrometer]() -> QWidget* { return spectrometer->rangeDialog(); };
         spectrometer->rangeDialog()->SetLiveRange([w] { return w->isVisible(); },
                                                   [w] {
                                                       w->tool().Show();

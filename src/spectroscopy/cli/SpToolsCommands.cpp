@@ -158,7 +158,8 @@ void RegisterSpectrumToolCommands(tool::Registry& registry) {
         "classify",
         "Ranks the standards of an atlas of the atlas list (the options' ATLAS2.LST; NAME is an atlas's display\n"
         "name or file name, default the first atlas) by their difference from FILE.CSP: the sum of squared\n"
-        "differences at the spectrum's own points, both scaled to a mean of 1 over its range. Prints atlas,\n"
+        "differences at the spectrum's own points, both scaled to a mean of 1 over its range and smoothed by\n"
+        "a running mean over 40 A, as the eye compares lines and bands. Prints atlas,\n"
         "standards, unreadable, ranked and rank.N.name, rank.N.type, rank.N.difference, best first; standards\n"
         "that cannot be read or do not cover the spectrum's range are not ranked.\n");
     registry.add({"ew", "", "FILE.CSP --from A --to B",

@@ -46,6 +46,18 @@ void SizeListWindow(QWidget* w, QListWidget* list, int minimum, int extra) {
     w->resize(std::min(widest + extra, screen - 10), std::max(height, 60));
 }
 
+// A direction of the zoom switch that does not apply looks disabled but
+// still takes the click, so the switch can beep at it.
+void SetAvailable(QPushButton* button, bool available) {
+    button->setProperty("available", available);
+    QPalette palette = QApplication::palette(button);
+    if (!available)
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+            palette.setColor(group, QPalette::ButtonText, palette.color(QPalette::Disabled, QPalette::ButtonText));
+    button->setPalette(palette);
+    button->setAccessibleDescription(available ? QString() : QStringLiteral("not available at this zoom"));
+}
+
 }  // namespace
 
 // ---- The list choosers.
@@ -225,7 +237,8 @@ void SpDisplayWidget::paintEvent(QPaintEvent*) {
             drawStandard(d, TopBaseline, true);
         }
     }
-    // The cursor.
+    // The cursor and the marks stay inside the display.
+    p.setClipRect(0, 0, DisplayWidth + 1, DisplayHeight + 1);
     if (t.cursorColumn() != 0 || t.cursorRow() != 0) {
         p.setPen(Qt::red);
         p.drawLine(t.cursorColumn(), 0, t.cursorColumn(), DisplayHeight);
@@ -235,11 +248,13 @@ void SpDisplayWidget::paintEvent(QPaintEvent*) {
     const EqWidthMeasure& m = window_.measure_;
     if (m.measuring()) {
         p.setPen(QPen(Qt::blue, 1));
-        const int r = t.cursorRow();
-        const int b = r > CentreBaseline ? BottomBaseline : r <= TopBaseline ? TopBaseline : CentreBaseline;
-        for (const ShoulderMark* s : {&m.left(), &m.right()})
-            if (s->set()) p.drawLine(s->column, s->row, s->column, b);
-        if (m.left().set() && m.right().set()) p.drawLine(m.left().column, m.left().row, m.right().column, m.right().row);
+        // At the wavelengths and levels they were marked at, in this view.
+        const int b = m.markBaseline();
+        p.setClipRect(0, b - 125, DisplayWidth + 1, 126);
+        const MarkPoint left = m.Place(m.left()), right = m.Place(m.right());
+        if (m.left().set()) p.drawLine(left.column, left.row, left.column, b);
+        if (m.right().set()) p.drawLine(right.column, right.row, right.column, b);
+        if (m.left().set() && m.right().set()) p.drawLine(left.column, left.row, right.column, right.row);
     }
 }
 
@@ -395,6 +410,14 @@ void TEqWdDisplay::ShowRows(const std::vector<std::string>& rows) {
     ListBox1->clear();
     for (const std::string& r : rows) ListBox1->addItem(ToQString(r));
     SizeListWindow(this, ListBox1, 200, 40);
+    // Every row in view, the width in the last one above all: the list's
+    // frame, the menu bar and the margins come on top of the rows.
+    const int frame = 2 * ListBox1->frameWidth();
+    const QMargins m = layout()->contentsMargins();
+    const int bar = layout()->menuBar() ? layout()->menuBar()->sizeHint().height() + layout()->spacing() : 0;
+    const int rowsHeight = ListBox1->count() * std::max(5, ListBox1->sizeHintForRow(0));
+    resize(std::max(width(), ListBox1->sizeHintForColumn(0) + 20 + frame + m.left() + m.right()),
+           rowsHeight + frame + m.top() + m.bottom() + bar);
     show();
     raise();
 }
@@ -600,6 +623,8 @@ void TSpClassify::showEvent(QShowEvent* event) {
 
 void TSpClassify::closeEvent(QCloseEvent* event) {
     if (lines_) lines_->close();
+    if (rangeDialog)
+        if (QWidget* range = rangeDialog(); range && range->isVisible()) range->close();
     if (measure_.measuring()) CnclBtnClick();
     event->accept();
     hide();
@@ -631,10 +656,10 @@ void TSpClassify::Sync() {
     ReverseDisplay1->setChecked(tool_.reverse());
     ShowDifference1->setChecked(tool_.difference());
     ZmDsply->setText(ToQString(tool_.ZoomText()));
-    ZmOutBtn->setEnabled(tool_.outEnabled());
-    ZmInBtn->setEnabled(tool_.inEnabled());
-    ZmLBtn->setEnabled(tool_.leftEnabled());
-    ZmRBtn->setEnabled(tool_.rightEnabled());
+    SetAvailable(ZmOutBtn, tool_.outEnabled());
+    SetAvailable(ZmInBtn, tool_.inEnabled());
+    SetAvailable(ZmLBtn, tool_.leftEnabled());
+    SetAvailable(ZmRBtn, tool_.rightEnabled());
     NextonList1->setEnabled(tool_.nextEnabled());
     ClassificationResults1->setEnabled(tool_.haveUnknown());
     const bool cursor = tool_.cursorColumn() != 0 || tool_.cursorRow() != 0;

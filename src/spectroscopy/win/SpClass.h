@@ -147,6 +147,8 @@ public:
     std::function<void()> onHidden;
     std::function<void()> showMain;
     std::function<void()> showRange;
+    // The range dialog showRange opens, closed with this window.
+    std::function<QWidget*()> rangeDialog;
 
     ClassifyTool& tool() { return tool_; }
     EqWidthMeasure& measure() { return measure_; }

@@ -34,6 +34,8 @@ namespace {
 
 const QColor Teal(0, 128, 128), Lime(0, 255, 0), Yellow(255, 255, 0), Red(255, 0, 0), Aqua(0, 255, 255);
 
+QString NoSpectrumText() { return QStringLiteral("(no spectrum loaded)"); }
+
 QLineEdit* Field(QWidget* parent, const char* name) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(QLatin1String(name));
@@ -90,12 +92,20 @@ void MeasureDisplay::paintEvent(QPaintEvent*) {
     p.drawText(0, PlotBottom, QStringLiteral("0.0"));
 
     if (const SpectrumTable* s = e.spectrum()) {
+        // Only where the spectrum has data: a drop to 0 past its ends would
+        // read as a feature.
+        p.setPen(Yellow);
         QPolygon line;
         Extended x = e.viewLow();
-        for (int i = 1; i <= PlotColumns; ++i, x += e.pixelStep())
-            line << QPoint(25 + i, std::clamp(PlotBottom - Round(200 * s->ValueOr0(x)), 0, height()));
-        p.setPen(Yellow);
-        p.drawPolyline(line);
+        for (int i = 1; i <= PlotColumns; ++i, x += e.pixelStep()) {
+            const auto v = s->Value(x);
+            if (v) line << QPoint(25 + i, std::clamp(PlotBottom - Round(200 * *v), 0, height()));
+            if ((!v || i == PlotColumns) && !line.isEmpty()) {
+                if (line.size() == 1) p.drawPoint(line.front());
+                else p.drawPolyline(line);
+                line.clear();
+            }
+        }
     }
     for (const ComparisonLine& l : e.lines().lines()) {
         const int x = e.ColumnOf(l.shifted);
@@ -330,7 +340,7 @@ TSpectrumEngine::TSpectrumEngine(platform::Services& services, app::OptsRec& opt
     auto* layout = new QVBoxLayout(central);
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("Object:"), central));
-    IDText = new QLabel(QStringLiteral("Telescope"), central);
+    IDText = new QLabel(NoSpectrumText(), central);
     IDText->setObjectName(QStringLiteral("IDText"));
     IDText->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     IDText->setMinimumWidth(160);
@@ -358,15 +368,27 @@ TSpectrumEngine::TSpectrumEngine(platform::Services& services, app::OptsRec& opt
     controls->addWidget(new QLabel(QStringLiteral("x 10"), central));
     ExpDsply = Readout(central, "ExpDsply", 30);
     controls->addWidget(ExpDsply);
+    controls->addWidget(new QLabel(QStringLiteral("cz ="), central));
+    CzDsply = Readout(central, "CzDsply", 70);
+    controls->addWidget(CzDsply);
+    controls->addWidget(new QLabel(QStringLiteral("km/s"), central));
     FineLbl = new QLabel(QStringLiteral("Fine"), central);
     FineLbl->setObjectName(QStringLiteral("FineLbl"));
     CFToggle = new QCheckBox(central);
     CFToggle->setObjectName(QStringLiteral("CFToggle"));
+    CFToggle->setToolTip(QStringLiteral("Ticked: coarse slider steps, ten fine steps each"));
+    CFToggle->setAccessibleName(QStringLiteral("Coarse slider steps"));
     CrsLbl = new QLabel(QStringLiteral("Coarse"), central);
     CrsLbl->setObjectName(QStringLiteral("CrsLbl"));
     controls->addWidget(FineLbl);
     controls->addWidget(CFToggle);
     controls->addWidget(CrsLbl);
+    // Room for the bold face the selected step is shown in.
+    for (QLabel* l : {FineLbl, CrsLbl}) {
+        QFont bold = l->font();
+        bold.setBold(true);
+        l->setMinimumWidth(QFontMetrics(bold).horizontalAdvance(l->text()) + 2);
+    }
     ZScroll = new QScrollBar(Qt::Horizontal, central);
     ZScroll->setObjectName(QStringLiteral("ZScroll"));
     ZScroll->setRange(-100, 100);
@@ -459,7 +481,7 @@ void TSpectrumEngine::keyReleaseEvent(QKeyEvent* event) {
 
 void TSpectrumEngine::Sync() {
     syncing_ = true;
-    IDText->setText(core_.haveSpectrum() ? ToQString(core_.label()) : QStringLiteral("Telescope"));
+    IDText->setText(core_.haveSpectrum() ? ToQString(core_.label()) : NoSpectrumText());
     RecordZ1->setEnabled(core_.recordEnabled());
     const bool z = core_.zControlsEnabled();
     Clear1->setEnabled(z);
@@ -469,11 +491,18 @@ void TSpectrumEngine::Sync() {
     const ZText text = ZDisplayText(core_.z());
     ZDsply->setText(z ? ToQString(text.mantissa) : QString());
     ExpDsply->setText(z ? ToQString(text.exponent) : QString());
+    CzDsply->setText(z ? ToQString(FixedStr(core_.Cz(), 0)) : QString());
+    // The step the toggle selects, in bold beside it.
+    for (QLabel* l : {FineLbl, CrsLbl}) {
+        QFont f = l->font();
+        f.setBold(z && (l == CrsLbl) == core_.coarse());
+        l->setFont(f);
+    }
     LftBtn->setEnabled(core_.leftEnabled());
     RtBtn->setEnabled(core_.rightEnabled());
-    const bool cursor = cursorShown_ || core_.cursorX() != 0;
-    LmdaDsply->setText(cursor && core_.cursorX() ? ToQString(FixedStr(core_.WavelengthAt(core_.cursorX()), 1)) : QString());
-    IntDsply->setText(cursor && core_.cursorX() ? ToQString(FixedStr((PlotBottom - core_.cursorY()) / 200.0L, 3)) : QString());
+    const bool readouts = core_.readoutsShown();
+    LmdaDsply->setText(readouts ? ToQString(FixedStr(core_.WavelengthAt(core_.cursorX()), 1)) : QString());
+    IntDsply->setText(readouts ? ToQString(FixedStr((PlotBottom - core_.cursorY()) / 200.0L, 3)) : QString());
     syncing_ = false;
     Display1->update();
 }

@@ -133,6 +133,7 @@ public:
     QLabel* IntDsply = nullptr;
     QLabel* ZDsply = nullptr;
     QLabel* ExpDsply = nullptr;
+    QLabel* CzDsply = nullptr;
     QLabel* CrsLbl = nullptr;
     QLabel* FineLbl = nullptr;
     QCheckBox* CFToggle = nullptr;

@@ -8,6 +8,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -17,6 +19,7 @@
 #include <limits>
 
 #include "app/Options.h"
+#include "astro/StringUt.h"
 #include "catalogs/SpType.h"
 #include "help/ListFakes.h"
 #include "photometry/RsltsList.h"
@@ -83,6 +86,7 @@ private slots:
     void cleanupTestCase() { bench_.reset(); }
     void classifyASavedSpectrumAndRecordIt();
     void measureAGalaxyAndRecordItsZ();
+    void measuringReadoutsAndTraceTellOnlyWhatIsThere();
     void bothEntriesAreInTheResultsList();
 
 private:
@@ -140,14 +144,26 @@ void SpToolsWinTest::classifyASavedSpectrumAndRecordIt() {
     Shot(&w, "classify_combined");
     USER_STEP(user.choose(w, {"Display", "Intensity Trace"}));
 
-    // Zoom in twice on the cursor, then back.
+    // Zoom in twice on the cursor, then back. A direction the switch cannot
+    // go looks disabled and beeps.
     USER_STEP(user.click(w.SpDisplay, QPoint(SpDisplayWidget::Left + 250, SpDisplayWidget::Top + 200)));
     QCOMPARE(w.DispDsply->text(), QStringLiteral("Center"));
     QVERIFY(!w.MeasDisp->text().isEmpty());
+    QVERIFY(!w.ZmOutBtn->property("available").toBool());
+    const int beeps = b.fake.dialogs.beeps;
+    USER_STEP(user.click(w, "ZmOutBtn"));
+    QCOMPARE(b.fake.dialogs.beeps, beeps + 1);
+    QCOMPARE(w.ZmDsply->text(), QStringLiteral(" 1X"));
     USER_STEP(user.click(w, "ZmInBtn"));
     USER_STEP(user.click(w, "ZmInBtn"));
     QCOMPARE(w.ZmDsply->text(), QStringLiteral(" 4X"));
-    QVERIFY(w.ZmOutBtn->isEnabled());
+    QVERIFY(w.ZmOutBtn->property("available").toBool());
+    USER_STEP(user.click(w, "ZmInBtn"));
+    USER_STEP(user.click(w, "ZmInBtn"));
+    QVERIFY(!w.ZmInBtn->property("available").toBool());
+    USER_STEP(user.click(w, "ZmInBtn"));
+    QCOMPARE(b.fake.dialogs.beeps, beeps + 2);
+    QCOMPARE(w.ZmDsply->text(), QStringLiteral("16X"));
     USER_STEP(user.click(w, "ResetBtn"));
     QCOMPARE(w.ZmDsply->text(), QStringLiteral(" 1X"));
     // The keypad moves the cursor, also from the standards list.
@@ -198,7 +214,56 @@ void SpToolsWinTest::classifyASavedSpectrumAndRecordIt() {
     QVERIFY(w.ewDisplay() && w.ewDisplay()->isVisible());
     QCOMPARE(w.ewDisplay()->ListBox1->item(2)->text(), QStringLiteral("Spectrum Name: Star 7"));
     QVERIFY(w.ewDisplay()->ListBox1->item(8)->text().startsWith(QStringLiteral("Line Equivalent Width: ")));
+    {
+        // The width, the last row, in view without scrolling.
+        QListWidget* rows = w.ewDisplay()->ListBox1;
+        QVERIFY(rows->viewport()->rect().contains(rows->visualItemRect(rows->item(8))));
+        QVERIFY(rows->viewport()->rect().contains(rows->visualItemRect(rows->item(0))));
+    }
     Shot(w.ewDisplay(), "ew_result");
+    const EwResult first = w.measure().result();
+
+    // The same shoulders again, the second after zooming in twice, as the
+    // dialog invites: the left one keeps the level it was marked at, the
+    // right one is read in its own view. The dialog's own order this time:
+    // start, then the left button on the line.
+    USER_STEP(user.choose(w, {"Lines", "Line Equivalent Width..."}));
+    USER_STEP(user.click(w.SpDisplay, QPoint(SpDisplayWidget::Left + c + 1, SpDisplayWidget::Top + 200)));
+    const Extended clicked = w.tool().cursorWavelength();
+    USER_STEP(shoulder(-12));
+    const Extended rightAt = w.tool().start() + (c + 12) * w.tool().step();
+    USER_STEP(user.click(w, "ZmInBtn"));
+    USER_STEP(user.click(w, "ZmInBtn"));
+    const int cz = w.tool().cursorColumn();
+    const int rz = static_cast<int>(std::lround((rightAt - w.tool().start()) / w.tool().step()));
+    QVERIFY(rz > cz && rz < DisplayWidth);
+    {
+        const ViewSamples v = SampleView(*w.tool().unknown(), w.tool().start(), w.tool().step());
+        const int y = CentreBaseline - static_cast<int>(std::lround(100 * v.values[static_cast<std::size_t>(rz)]));
+        USER_STEP(user.rightClick(w.SpDisplay, QPoint(SpDisplayWidget::Left + rz, SpDisplayWidget::Top + y)));
+    }
+    QVERIFY(w.measure().right().set());
+    // The left mark, made at 1X, is drawn at its wavelength in this view.
+    QCOMPARE(w.measure().Place(w.measure().left()).column,
+             static_cast<int>(std::lround((w.measure().left().wavelength - w.tool().start()) / w.tool().step())));
+    Shot(&w, "classify_ew_zoomed");
+    USER_STEP(user.click(*w.ewControl(), "OkBtn"));
+    QVERIFY(!w.measure().measuring());
+    const EwResult second = w.measure().result();
+    QCOMPARE(second.leftWavelength, first.leftWavelength);
+    QCOMPARE(second.leftIntensity, first.leftIntensity);
+    QCOMPARE(second.rightWavelength, rightAt);
+    const Extended largest = SampleView(*w.tool().unknown(), w.tool().start(), w.tool().step()).largest;
+    QVERIFY(std::fabs(second.rightIntensity - w.tool().unknown()->ValueOr0(rightAt)) <= largest / 100);
+    // A pixel's difference in a shoulder's level is all that parts the two widths.
+    QVERIFY2(std::fabs(second.width - first.width) < 0.1 * std::fabs(first.width),
+             qPrintable(QStringLiteral("%1 against %2 at 1X").arg(double(second.width)).arg(double(first.width))));
+    QCOMPARE(w.ewDisplay()->ListBox1->item(5)->text(),
+             QStringLiteral("Line Center:    ") + QString::fromStdString(FixedStr(clicked, 2)) + QStringLiteral("  Intensity: ") +
+                 QString::fromStdString(FixedStr(w.tool().unknown()->ValueOr0(clicked), 4)));
+    QCOMPARE(w.ewDisplay()->ListBox1->item(0)->text(),
+             QStringLiteral("(Units are Angstroms.  Intensities are the spectrum's stored values)"));
+    USER_STEP(user.click(w, "ResetBtn"));
 
     // Classification Results: the entry, the dialog, the notice.
     b.typedType = "F2V";
@@ -209,9 +274,17 @@ void SpToolsWinTest::classifyASavedSpectrumAndRecordIt() {
     QCOMPARE(SpTypeText(entries[0].spType), std::string("F2V"));
     QCOMPARE(b.fake.dialogs.messages.back().caption, std::string("Classification Saved"));
     Shot(&w, "classify");
+    // The spectral range dialog opened from here closes with the window.
+    QDialog range(&w);
+    range.setWindowTitle(QStringLiteral("Spectrometer Wavelength Range"));
+    w.showRange = [&range] { range.show(); };
+    w.rangeDialog = [&range]() -> QWidget* { return &range; };
+    USER_STEP(user.choose(w, {"Display", "Spectral Range..."}));
+    QVERIFY(range.isVisible());
     USER_STEP(user.choose(w, {"File", "Exit Classify Spectra"}));
     QVERIFY(!w.isVisible());
     QVERIFY(!w.linesList()->isVisible());
+    QVERIFY(!range.isVisible());
 }
 
 void SpToolsWinTest::measureAGalaxyAndRecordItsZ() {
@@ -223,7 +296,7 @@ void SpToolsWinTest::measureAGalaxyAndRecordItsZ() {
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QCOMPARE(w.windowTitle(), QStringLiteral("Toval Spectrum Measuring Engine"));
     QVERIFY(w.Help1->isEnabled());  // MeasHlp.LST of the options
-    QCOMPARE(w.IDText->text(), QStringLiteral("Telescope"));
+    QCOMPARE(w.IDText->text(), QStringLiteral("(no spectrum loaded)"));
     QVERIFY(!w.RecordZ1->isEnabled());
     QVERIFY(!w.ZScroll->isEnabled());
 
@@ -273,6 +346,8 @@ void SpToolsWinTest::measureAGalaxyAndRecordItsZ() {
     QVERIFY(std::fabs(w.engine().z() - 0.005080) < 0.002);
     QVERIFY(!w.ZDsply->text().isEmpty());
     QCOMPARE(w.ExpDsply->text(), QStringLiteral("-3"));
+    QCOMPARE(w.CzDsply->text(), QString::fromStdString(FixedStr(w.engine().z() * 299792.458L, 0)));
+    QVERIFY(w.FineLbl->font().bold() && !w.CrsLbl->font().bold());  // the step the toggle selects
     Shot(&w, "measure");
 
     // The keypad moves the cursor, which starts at the plot's lower left.
@@ -314,6 +389,53 @@ void SpToolsWinTest::measureAGalaxyAndRecordItsZ() {
     QVERIFY(!w.ZScroll->isEnabled());
     USER_STEP(user.choose(w, {"File", "Exit Spectrum Measuring"}));
     QVERIFY(!w.isVisible());
+}
+
+void SpToolsWinTest::measuringReadoutsAndTraceTellOnlyWhatIsThere() {
+    Bench& b = *bench_;
+    test::UserDriver& user = b.user;
+    // A spectrum of 4000-4550 A: the view runs to 4600 A.
+    std::string text = "'Short' 0.0\r\n";
+    for (int w = 4000; w <= 4550; w += 2) text += std::to_string(w) + ".00 0.800000\r\n";
+    test::WriteAll(b.users.file("Lab2_Short.CSP"), std::vector<std::uint8_t>(text.begin(), text.end()));
+    TSpectrumEngine w(b.services, b.opts, {}, b.links);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    b.chooser.answers.push_back(b.users.file("Lab2_Short.CSP"));
+    USER_STEP(user.choose(w, {"File", "Load Saved Spectrum..."}));
+    QCOMPARE(w.engine().fullHigh(), Extended(4600));
+    // No trace past the last channel, where a drop to 0 would read as a line.
+    const QImage shown = w.Display1->grab().toImage();
+    const int last = w.engine().ColumnOf(4550);
+    int yellowPast = 0, yellowBefore = 0;
+    for (int x = PlotLeft + 1; x <= PlotRight; ++x)
+        for (int y = PlotTop; y <= PlotBottom; ++y)
+            if (shown.pixelColor(x, y) == QColor(255, 255, 0)) (x > last + 1 ? yellowPast : yellowBefore)++;
+    QVERIFY(yellowBefore > 400);
+    QCOMPARE(yellowPast, 0);
+    Shot(&w, "measure_short");
+
+    // A click reads its wavelength; zooming moves what lies under the cursor,
+    // so the readouts go blank until the next cursor action.
+    const int x = w.engine().ColumnOf(4450);
+    USER_STEP(user.click(w.Display1, QPoint(x, 60)));
+    QCOMPARE(w.LmdaDsply->text(), QString::fromStdString(FixedStr(w.engine().WavelengthAt(x), 1)));
+    QCOMPARE(w.IntDsply->text(), QStringLiteral("0.800"));
+    user.whenModal([&](QWidget* modal) {
+        auto* d = qobject_cast<TSpecDsplyRngDlg*>(modal);
+        QVERIFY(d);
+        USER_STEP(user.slide(*d, "MinLmdaScr", 2));
+        USER_STEP(user.click(*d, "OKBtn"));
+    });
+    USER_STEP(user.click(w, "ZoomBtn"));
+    QCOMPARE(w.engine().viewLow(), Extended(4200));
+    QVERIFY(w.LmdaDsply->text().isEmpty());
+    QVERIFY(w.IntDsply->text().isEmpty());
+    USER_STEP(user.click(w.Display1, QPoint(x, 60)));
+    QCOMPARE(w.LmdaDsply->text(), QString::fromStdString(FixedStr(w.engine().WavelengthAt(x), 1)));
+    USER_STEP(user.click(w, "LftBtn"));
+    QVERIFY(w.LmdaDsply->text().isEmpty());
+    USER_STEP(user.choose(w, {"File", "Exit Spectrum Measuring"}));
 }
 
 void SpToolsWinTest::bothEntriesAreInTheResultsList() {
