@@ -149,8 +149,11 @@ std::vector<DispersionFit> FitDispersion(const std::vector<PulseReading>& readin
             const double x = 1.0 / (f * f);
             if (fit.period) {
                 for (double t : times) {
+                    // A reading a hair before a whole period is the same pulse train's
+                    // pulse, read a sample early: 5 % of a period is its leeway.
                     double d = std::fmod(t - reference, *fit.period);
                     if (d < 0) d += *fit.period;
+                    if (d > 0.95 * *fit.period) d -= *fit.period;
                     fit.points.push_back({x, reference + d, 0});
                 }
             } else {

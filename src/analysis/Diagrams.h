@@ -72,8 +72,9 @@ struct DispersionFit {
 // One fit per pulsar and recording, in the order they first appear. With
 // several pulses at one frequency the period comes from them, and then every
 // arrival is taken as the first of its frequency after the first pulse at
-// the highest frequency (the lower frequency arrives later): so a delay
-// longer than a period is read one period short.
+// the highest frequency (the lower frequency arrives later), within 5 % of a
+// period before it for the jitter of a reading: so a delay longer than 95 %
+// of a period is read one period short.
 std::vector<DispersionFit> FitDispersion(const std::vector<PulseReading>& readings);
 
 }  // namespace qnr::analysis

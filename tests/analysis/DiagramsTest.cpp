@@ -102,9 +102,11 @@ TEST(PulsarDispersion, DmAndPeriodFromPulsesAtThreeFrequencies) {
     auto at = [&](double f, int pulse) { return T0 + pulse * P + DispersionConstant * Dm * (1 / (f * f) - 1 / (1400.0 * 1400.0)); };
     EXPECT_NEAR(at(600, 0) - T0, 0.251751, 1e-6);
     EXPECT_NEAR(at(400, 0) - T0, 0.637244, 1e-6);
-    // Two pulses at 1400 and 600 MHz; at 400 MHz the pulse before the reference and one
-    // after it (the group read whichever came first on the panel).
+    // Three pulses at 1400 MHz, the last read a sample early (a whole number of periods
+    // after the first less a hair); two at 600 MHz; at 400 MHz the pulse before the
+    // reference and one after it (the group read whichever came first on the panel).
     const std::vector<PulseReading> readings{{"B0329+54", 1400, 52378.1, at(1400, 0)}, {"B0329+54", 1400, 52378.1, at(1400, 1)},
+                                             {"B0329+54", 1400, 52378.1, at(1400, 2) - 0.00125},
                                              {"B0329+54", 600, 52378.1, at(600, 0)},   {"B0329+54", 600, 52378.1, at(600, 1)},
                                              {"B0329+54", 400, 52378.1, at(400, -1)},  {"B0329+54", 400, 52378.1, at(400, 2)},
                                              {"B1933+16", 1400, 52379.0, 1.0},         {"B1933+16", 600, 52379.0, 1.5}};
@@ -113,8 +115,8 @@ TEST(PulsarDispersion, DmAndPeriodFromPulsesAtThreeFrequencies) {
     EXPECT_EQ(fits[0].pulsar, "B0329+54");
     EXPECT_EQ(fits[0].frequencies, 3);
     ASSERT_TRUE(fits[0].period);
-    EXPECT_NEAR(*fits[0].period, P, 1e-9);
-    EXPECT_NEAR(fits[0].dm, Dm, 1e-6);
+    EXPECT_NEAR(*fits[0].period, P, 0.001);
+    EXPECT_NEAR(fits[0].dm, Dm, 0.1);
     // The second pulsar: one pulse each, no period; its DM from two points.
     EXPECT_FALSE(fits[1].period);
     EXPECT_NEAR(fits[1].dm, 0.5 / (DispersionConstant * (1 / 360000.0 - 1 / 1960000.0)), 1e-6);
