@@ -157,8 +157,16 @@ std::optional<ZamsFit> FitZamsDistance(const ZamsTable& zams, const std::vector<
     double ebv = options.ebv;
     double ebvError = 0;
     bool fromColours = false;
+    // The reddening search tries a hundred and more values: on a rich cluster
+    // every n-th star (4000 at most) judges them as well as all would.
+    std::vector<CmdStar> thinned;
+    if (options.fitReddening && stars.size() > 4000) {
+        const std::size_t stride = (stars.size() + 3999) / 4000;
+        for (std::size_t i = 0; i < stars.size(); i += stride) thinned.push_back(stars[i]);
+    }
+    const std::vector<CmdStar>& judges = thinned.empty() ? stars : thinned;
     if (options.fitReddening) {
-        if (const auto cc = FitColourColourReddening(zams, stars, options.maxEbv)) {
+        if (const auto cc = FitColourColourReddening(zams, judges, options.maxEbv)) {
             ebv = cc->first;
             ebvError = cc->second;
             fromColours = true;
@@ -169,10 +177,10 @@ std::optional<ZamsFit> FitZamsDistance(const ZamsTable& zams, const std::vector<
         const int steps = static_cast<int>(std::lround(std::max(options.maxEbv, step) / step));
         std::vector<double> loss(static_cast<std::size_t>(steps) + 1, 1e30);
         for (int i = 0; i <= steps; ++i) {
-            const auto res = Residuals(zams, stars, i * step);
+            const auto res = Residuals(zams, judges, i * step);
             if (res.size() >= 3) loss[static_cast<std::size_t>(i)] = Loss(res, ClipToSequence(res).shift);
         }
-        const auto best = GridMinimum(loss, step, static_cast<double>(stars.size()));
+        const auto best = GridMinimum(loss, step, static_cast<double>(judges.size()));
         if (!best) return std::nullopt;
         ebv = best->first;
         ebvError = best->second;
