@@ -29,12 +29,9 @@ std::vector<Tick> NiceTicks(double min, double max, int target) {
     if (!(max > min) || !std::isfinite(min) || !std::isfinite(max) || target < 1) return ticks;
     const double raw = (max - min) / target;
     const double power = std::pow(10.0, std::floor(std::log10(raw)));
-    double step = power;
-    for (double m : {1.0, 2.0, 5.0, 10.0})
-        if (raw <= m * power * 1.0000001) {
-            step = m * power;
-            break;
-        }
+    // The nice step nearest the raw one (on a log scale), so the count stays near the target.
+    const double ratio = raw / power;
+    const double step = power * (ratio < 1.4142 ? 1.0 : ratio < 3.1623 ? 2.0 : ratio < 7.0711 ? 5.0 : 10.0);
     const int decimals = std::max(0, -static_cast<int>(std::floor(std::log10(step) + 1e-9)));
     const double first = std::ceil(min / step - 1e-9) * step;
     for (int i = 0; first + i * step <= max + step * 1e-9 && i < 1000; ++i) {

@@ -46,7 +46,8 @@ struct Plot {
     std::vector<std::string> notes;  // the fit, one "key = value" line each
 };
 
-// About `target` ticks at 1, 2 or 5 times a power of ten inside [min, max],
+// About `target` ticks at 1, 2 or 5 times a power of ten inside [min, max]
+// (the step nearest (max - min) / target),
 // labelled with as many decimals as the step needs.
 std::vector<Tick> NiceTicks(double min, double max, int target = 6);
 // The range of the values, widened by `margin` of its span on each side

@@ -16,6 +16,9 @@
 
 namespace qnr::analysis {
 
+// The analysis window's help list in the program folder.
+inline constexpr const char* AnalysisHelpList = "ANALYHLP.LST";
+
 enum class DiagramKind { ColourMagnitude, HR, Hubble, Dispersion };
 
 // A magnitude (second < 0) or a colour first - second, of band indices.

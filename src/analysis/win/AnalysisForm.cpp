@@ -14,6 +14,7 @@
 #include <QStackedWidget>
 #include <QToolTip>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 #include "analysis/PngWriter.h"
@@ -23,6 +24,7 @@
 #include "platform/FileChooser.h"
 #include "platform/FileSystem.h"
 #include "platform/Printing.h"
+#include "ui/WindowPlacement.h"
 
 namespace qnr::analysis {
 
@@ -186,6 +188,7 @@ TAnalysisForm::TAnalysisForm(platform::Services& services, AnalysisLinks links, 
     if (table.code == 0) session_.SetZams(ParseZamsTable(std::string(table.bytes.begin(), table.bytes.end())));
     BuildMenus();
     BuildControls();
+    resize(900, 600);
 }
 
 TAnalysisForm::~TAnalysisForm() = default;
@@ -374,6 +377,9 @@ void TAnalysisForm::BuildControls() {
 
 void TAnalysisForm::ShowOnCurrentData() {
     if (!fromFile_ || !readingsFromFile_) ReadCurrentLists();
+    // The first time at the top left of the desktop, title bar and all.
+    if (!placed_) ui::PlaceFrame(this, ui::AvailableArea(this).topLeft());
+    placed_ = true;
     show();
     raise();
     activateWindow();
@@ -415,7 +421,7 @@ void TAnalysisForm::ReadCurrentLists() {
 }
 
 void TAnalysisForm::LoadResultsFile() {
-    platform::FileChoice choice{"Select Results File", lastFolder_, "Results Files (*.TXT *.CSV);;All Files (*)", "", ""};
+    platform::FileChoice choice{"Select Results File", lastFolder_, "Results Files (*.TXT *.txt *.CSV *.csv);;All Files (*)", "", ""};
     const auto path = services_.chooser->openFile(choice);
     if (!path) return;
     const platform::ReadResult read = services_.files->readFile(*path, photometry::MaxResultsFileBytes);
@@ -437,7 +443,7 @@ void TAnalysisForm::LoadResultsFile() {
 }
 
 void TAnalysisForm::LoadMeasurementsFile() {
-    platform::FileChoice choice{"Select Pulsar Measurements", lastFolder_, "Comma Delimited Text (*.CSV);;All Files (*)", "", ""};
+    platform::FileChoice choice{"Select Pulsar Measurements", lastFolder_, "Comma Delimited Text (*.CSV *.csv);;All Files (*)", "", ""};
     const auto path = services_.chooser->openFile(choice);
     if (!path) return;
     const platform::ReadResult read = services_.files->readFile(*path, photometry::MaxResultsFileBytes);
@@ -462,7 +468,10 @@ void TAnalysisForm::LoadMeasurementsFile() {
 
 void TAnalysisForm::FillQuantities() {
     updating_ = true;
-    const auto available = session_.AvailableQuantities();
+    auto available = session_.AvailableQuantities();
+    // Without data the boxes still say what the diagram shows.
+    for (const Quantity& q : {session_.cmdY, session_.cmdX})
+        if (std::find(available.begin(), available.end(), q) == available.end()) available.push_back(q);
     auto fill = [&](QComboBox* box, const Quantity& current, bool coloursOnly) {
         box->clear();
         for (const Quantity& q : available) {

@@ -28,8 +28,6 @@ class THelpWin;
 
 namespace qnr::analysis {
 
-inline constexpr const char* AnalysisHelpList = "ANALYHLP.LST";
-
 struct AnalysisLinks {
     // The observational results list and the pulsar measurement list as they are now.
     std::function<std::vector<photometry::ObsResult>()> results;
@@ -82,6 +80,7 @@ private:
     bool fromFile_ = false;         // rows from a loaded file, not the list
     bool readingsFromFile_ = false;
     bool updating_ = false;         // controls being set from the session
+    bool placed_ = false;
     std::string lastFolder_;
     std::unique_ptr<help::HelpList> helpList_;
 
