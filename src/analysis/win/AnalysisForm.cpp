@@ -12,6 +12,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QHeaderView>
+#include <QTableWidget>
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -294,9 +296,16 @@ void TAnalysisForm::BuildControls() {
     CandleSpin = spin("CandleSpin", -25, -10, 0.1, 1, hubble);
     CandleSpin->setValue(DefaultGalaxyMv);
     hubbleForm->addRow(QStringLiteral("Galaxies' M_V:"), CandleSpin);
-    auto* candle = new QLabel(QStringLiteral("A standard candle: see Help on why it is rough."), hubble);
+    auto* candle = new QLabel(QStringLiteral("A standard candle: see Help on why it is rough. Type a galaxy's own M_V below."), hubble);
     candle->setWordWrap(true);
     hubbleForm->addRow(candle);
+    GalaxyTable = new QTableWidget(0, 2, hubble);
+    GalaxyTable->setObjectName(QStringLiteral("GalaxyTable"));
+    GalaxyTable->setHorizontalHeaderLabels({QStringLiteral("Galaxy"), QStringLiteral("Own M_V")});
+    GalaxyTable->horizontalHeader()->setStretchLastSection(true);
+    GalaxyTable->verticalHeader()->hide();
+    GalaxyTable->setMinimumHeight(120);
+    hubbleForm->addRow(GalaxyTable);
     Pages->addWidget(hubble);
 
     // Dispersion.
@@ -366,6 +375,18 @@ void TAnalysisForm::BuildControls() {
         FitText->clear();
         Redraw();
     });
+    connect(GalaxyTable, &QTableWidget::cellChanged, this, [this](int row, int column) {
+        if (updating_ || column != 1) return;
+        const std::string id = ToLatin1(GalaxyTable->item(row, 0)->text());
+        bool ok = false;
+        const double m = GalaxyTable->item(row, 1)->text().trimmed().toDouble(&ok);
+        // An empty cell gives the galaxy the common candle again.
+        if (ok)
+            session_.hubble.perGalaxy[id] = m;
+        else
+            session_.hubble.perGalaxy.erase(id);
+        Redraw();
+    });
     connect(fit, &QPushButton::clicked, this, [this] { FitClick(); });
     view_->onSlid = [this] {
         SettingsToControls();
@@ -415,6 +436,7 @@ void TAnalysisForm::ReadCurrentLists() {
     }
     if (!readingsFromFile_) session_.SetReadings(links_.measurements ? ReadPulseReadings(links_.measurements()) : std::vector<PulseReading>{});
     FillQuantities();
+    FillGalaxies();
     FillPulsars();
     FitText->clear();
     Redraw();
@@ -438,6 +460,7 @@ void TAnalysisForm::LoadResultsFile() {
     SourceLbl->setText(FromLatin1("Results: " + path->substr(path->rfind('/') + 1)) +
                        QStringLiteral(" (%1 entries)").arg(session_.rows().size()));
     FillQuantities();
+    FillGalaxies();
     FitText->clear();
     Redraw();
 }
@@ -483,6 +506,22 @@ void TAnalysisForm::FillQuantities() {
     // V against B-V unless the group chose otherwise and the data hold it.
     fill(YBox, session_.cmdY, false);
     fill(XBox, session_.cmdX, true);
+    updating_ = false;
+}
+
+void TAnalysisForm::FillGalaxies() {
+    updating_ = true;
+    GalaxyTable->setRowCount(0);
+    for (const ObjectRow& r : session_.rows()) {
+        if (!(r.z > 0) || !r.has(BandV)) continue;
+        const int row = GalaxyTable->rowCount();
+        GalaxyTable->insertRow(row);
+        auto* name = new QTableWidgetItem(FromLatin1(r.id));
+        name->setFlags(name->flags() & ~Qt::ItemIsEditable);
+        GalaxyTable->setItem(row, 0, name);
+        const auto own = session_.hubble.perGalaxy.find(r.id);
+        GalaxyTable->setItem(row, 1, new QTableWidgetItem(own == session_.hubble.perGalaxy.end() ? QString() : QString::number(own->second, 'f', 1)));
+    }
     updating_ = false;
 }
 
@@ -537,8 +576,7 @@ void TAnalysisForm::Export(const char* what) {
     constexpr int Width = 800, Height = 600;
     if (kind == "PNG") {
         QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
+        QBuffer buffer(&png);  // the image writer opens it; the file is written below
         view_->Render(Width, Height).save(&buffer, "PNG");
         bytes.assign(png.begin(), png.end());
     } else {

@@ -19,6 +19,7 @@ class QDoubleSpinBox;
 class QLabel;
 class QPlainTextEdit;
 class QStackedWidget;
+class QTableWidget;
 
 namespace qnr::help {
 class HelpList;
@@ -67,6 +68,7 @@ private:
     void LoadMeasurementsFile();
     void FillQuantities();
     void FillPulsars();
+    void FillGalaxies();
     void SettingsToControls();
     void Redraw();
     void FitClick();
@@ -97,6 +99,7 @@ private:
     QCheckBox* HrModulusBox = nullptr;
     QDoubleSpinBox* HrModulusSpin = nullptr;
     QDoubleSpinBox* CandleSpin = nullptr;
+    QTableWidget* GalaxyTable = nullptr;
     QComboBox* PulsarBox = nullptr;
     QLabel* SourceLbl = nullptr;
     QLabel* HoverLbl = nullptr;
