@@ -158,7 +158,24 @@ void DrawPlot(const Plot& plot, PlotCanvas& c, int width, int height) {
         }
     if (named.empty()) return;
     const double boxW = textW + 40, boxH = 8 + 16.0 * static_cast<double>(named.size());
-    const double bx = f.right - boxW - 6, by = f.top + 6;
+    // The corner that hides the fewest points, upper right when they tie.
+    const double corners[4][2] = {{f.right - boxW - 6, f.top + 6},
+                                  {f.left + 6, f.top + 6},
+                                  {f.right - boxW - 6, f.bottom - boxH - 6},
+                                  {f.left + 6, f.bottom - boxH - 6}};
+    int hidden[4] = {0, 0, 0, 0};
+    for (const Series& s : plot.series) {
+        if (s.kind != SeriesKind::Points) continue;
+        for (const PlotPoint& p : s.points) {
+            const double x = f.px(plot.x, p.x), y = f.py(plot.y, p.y);
+            for (int k = 0; k < 4; ++k)
+                if (x >= corners[k][0] - 4 && x <= corners[k][0] + boxW + 4 && y >= corners[k][1] - 4 &&
+                    y <= corners[k][1] + boxH + 4)
+                    ++hidden[k];
+        }
+    }
+    const int corner = static_cast<int>(std::min_element(hidden, hidden + 4) - hidden);
+    const double bx = corners[corner][0], by = corners[corner][1];
     c.rect(bx, by, boxW, boxH, Grey, White);
     for (std::size_t i = 0; i < named.size(); ++i) {
         const double y = by + 12 + 16.0 * static_cast<double>(i);

@@ -101,7 +101,8 @@ public:
 
 // The whole picture: background, frame, ticks and their labels, axis
 // titles, the title, error bars, points and curves (inside the frame), and
-// the legend in the frame's upper right corner.
+// the legend in the frame's corner that hides the fewest points (upper right
+// when they tie).
 void DrawPlot(const Plot& plot, PlotCanvas& canvas, int width, int height);
 
 }  // namespace qnr::analysis

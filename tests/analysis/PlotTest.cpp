@@ -86,6 +86,17 @@ TEST(PlotModel, SvgCsvAndPngOfOnePlot) {
     EXPECT_NE(svg.find(">observed</text>"), std::string::npos);  // the legend
     EXPECT_EQ(Count(svg, "<clipPath"), 1u);
 
+    // A point under the upper right corner moves the legend; the upper left one holds
+    // HD 1 and the lower right one the other star, so it goes to the lower left.
+    // The legend is 0.6 x 11 x 8 + 40 = 92.8 wide and 8 + 2 x 16 = 40 high, 6 inside the frame
+    // (72, 34)-(782, 548).
+    Plot crowded = plot;
+    crowded.series[0].points.push_back({1.2, 8, 0, 0, "corner"});
+    const std::string moved = PlotSvg(crowded, 800, 600);
+    EXPECT_NE(svg.find("<rect x=\"683.20\" y=\"40.00\" width=\"92.80\""), std::string::npos);
+    EXPECT_EQ(moved.find("<rect x=\"683.20\" y=\"40.00\""), std::string::npos);
+    EXPECT_NE(moved.find("<rect x=\"78.00\" y=\"502.00\" width=\"92.80\""), std::string::npos);
+
     const std::string csv = PlotPointsCsv(plot);
     EXPECT_EQ(csv, "series,label,B-V (mag),V (mag),x_error,y_error\n"
                    "observed,HD 1,0.2,8,,0.05\n"
