@@ -255,6 +255,7 @@ void Exercise::InitMenus() {
     Set("ClassifySpectra1", true, false);
     Set("MeasureSpectra1", true, true);
     Set("AnalyzePulsarData1", true, false);
+    Set("AnalyzeResults1", true, true);
     Set("Spreadsheet1", false, true);
     Set("Astrometry1", false, false);
     Set("ObservationalResults1", true, false);

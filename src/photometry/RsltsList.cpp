@@ -91,6 +91,7 @@ ObsResult& ResultsList::FindOrCreate(const std::string& objectId, double timeVal
     unsaved_ = true;
     ObsResult& created = *list_.CurrentItem();
     if (linesShown()) Rebuild();
+    if (onEntriesChanged) onEntriesChanged();
     return created;
 }
 
@@ -116,6 +117,7 @@ bool ResultsList::Review(ObsResult& entry, const EntryDialog& dialog) {
     }
     // What the caller wrote into the entry before the dialog shows either way.
     if (linesShown()) Rebuild();
+    if (onEntriesChanged) onEntriesChanged();
     return ok;
 }
 
@@ -142,6 +144,7 @@ bool ResultsList::Record(const std::string& objectId, double timeValue, const st
     TellRenamed(id, copy.objectId);
     EnableDisplay();
     if (linesShown()) Rebuild();
+    if (onEntriesChanged) onEntriesChanged();
     return true;
 }
 
@@ -157,6 +160,7 @@ void ResultsList::Rebuild() {
     SetLines(std::move(lines));
     commaSaved_ = false;
     if (onLinesChanged) onLinesChanged();
+    if (onEntriesChanged) onEntriesChanged();
 }
 
 void ResultsList::TellRenamed(const std::string& from, const std::string& to) {

@@ -106,6 +106,9 @@ public:
     // The lines changed (an instrument added or reviewed an entry while the
     // list is shown, or the list's own commands).
     std::function<void()> onLinesChanged;
+    // Entries came, changed or went, whether the list is shown or not (the
+    // analysis window follows them).
+    std::function<void()> onEntriesChanged;
 
 protected:
     // Text saves, comma-separated saves and loads share one last file.

@@ -2,6 +2,7 @@
 // observatory. Each subsystem adds its commands here with one line.
 #include <iostream>
 
+#include "analysis/cli/AnalyzeCommand.h"
 #include "app/cli/AppCommands.h"
 #include "catalogs/cli/CatalogCommands.h"
 #include "ccd/cli/CcdCommand.h"
@@ -34,6 +35,7 @@ int main(int argc, char** argv) {
     qnr::spectroscopy::RegisterSpectrumCommand(registry);
     qnr::reference::RegisterClusterCommand(registry);
     qnr::spectroscopy::RegisterSpectrumToolCommands(registry);
+    qnr::analysis::RegisterAnalyzeCommand(registry);
 
     qnr::platform::HeadlessServices platform;
     qnr::tool::Context context{std::cout, std::cerr, platform.services()};

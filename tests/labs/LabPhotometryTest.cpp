@@ -4,16 +4,22 @@
 // the standard itself through B and V, record each filter, and save the
 // results list. The saved file must hold one line per star, with B and V
 // that agree with the standard's published values within their errors.
+// Five stars of the field end in the colour-magnitude diagram of Tools >
+// Analyze Results..., where the group slides the ZAMS and exports the picture.
 #include <QApplication>
 #include <QDebug>
 #include <QLabel>
+#include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "analysis/win/AnalysisForm.h"
 #include "app/win/Zarn_Obs.h"
 #include "photometry/win/Photomtr.h"
 #include "photometry/win/RsltsListForm.h"
@@ -273,6 +279,97 @@ private slots:
         QVERIFY2(std::fabs(other.V - first.V - 0.70) < 0.15, qPrintable(QString::number(other.V - first.V)));
         QVERIFY2(std::fabs((other.B - other.V) - (first.B - first.V)) < 0.15,
                  qPrintable(QString::number(other.B - other.V)));
+    }
+
+    void fiveStarsInTheColourMagnitudeDiagram() {
+        test::LabSession lab(QNR_PROGRAM_FOLDER);
+        QVERIFY(lab.StartOpticalExercise("1.0m Telescope", "06:30:00", FieldRow));
+        QVERIFY(lab.UseInstrument("Photometer"));
+        auto* ph = lab.shown<photometry::TPhotometer>();
+        QVERIFY(ph);
+        test::UserDriver& user = lab.user;
+
+        // Five standards of the field from the help's table, each named as the group records it.
+        struct Target {
+            QString id, ra, dec;
+        };
+        const std::vector<Target> stars{{"SA 104-335", "12 42 22.00", "-0 33 9.0"},
+                                        {"SA 104-456", "12 42 54.00", "-0 32 6.0"},
+                                        {"SA 104-350", "12 43 15.00", "-0 33 21.0"},
+                                        {"SA 104-428", "12 41 41.00", "-0 26 27.0"},
+                                        {"SA 104-444", "12 42 21.00", "-0 32 29.0"}};
+        Photometry photometer(lab, *ph);
+        Reading sky, star;
+        for (const QString filter : {"B", "V"}) {
+            QVERIFY(photometer.Set(filter, "1.0", "2"));
+            QVERIFY(lab.SlewToCoordinates(SkyRa, SkyDec));
+            QVERIFY(photometer.Read("Sky", sky));
+            for (const Target& t : stars) {
+                QVERIFY2(lab.SlewToCoordinates(t.ra, t.dec), qPrintable(t.id));
+                QVERIFY2(photometer.Read("Object", star), qPrintable(t.id));
+                QVERIFY2(photometer.Record(nullptr, t.id), qPrintable(t.id));
+            }
+        }
+
+        // Tools > Analyze Results...: V against B-V, a point per star under its ID.
+        USER_STEP(user.choose(lab.main(), {"Tools", "Analyze Results..."}));
+        auto* win = lab.shown<analysis::TAnalysisForm>();
+        QVERIFY2(win, "the analysis window did not come up");
+        analysis::PlotView* view = win->plotView();
+        const analysis::Plot& plot = view->plot();
+        QCOMPARE(QString::fromStdString(plot.y.title), QStringLiteral("V (mag)"));
+        QCOMPARE(QString::fromStdString(plot.x.title), QStringLiteral("B-V (mag)"));
+        QVERIFY(plot.y.inverted);
+        QVERIFY(!plot.series.empty());
+        QStringList ids;
+        for (const analysis::PlotPoint& p : plot.series[0].points) ids << QString::fromStdString(p.label);
+        ids.sort();
+        QCOMPARE(ids, QStringList({"SA 104-335", "SA 104-350", "SA 104-428", "SA 104-444", "SA 104-456"}));
+        // SA 104-428 is the reddest of them (B-V 0.985 in the table).
+        const auto reddest = std::max_element(plot.series[0].points.begin(), plot.series[0].points.end(),
+                                              [](const auto& a, const auto& b) { return a.x < b.x; });
+        QCOMPARE(QString::fromStdString(reddest->label), QStringLiteral("SA 104-428"));
+        QVERIFY2(std::fabs(reddest->x - 0.985) < 0.15, qPrintable(QString::number(reddest->x)));
+
+        // A sixth star recorded while the window is open: the window follows the list
+        // (its V alone gives no point in the diagram).
+        auto* source = win->findChild<QLabel*>("SourceLbl");
+        QVERIFY2(source->text().contains("(5 entries)"), qPrintable(source->text()));
+        QVERIFY(lab.SlewToCoordinates("12 42 25.00", "-0 39 58.0"));
+        QVERIFY(photometer.Read("Object", star));
+        QVERIFY(photometer.Record(nullptr, "SA 104-336"));
+        QVERIFY2(source->text().contains("(6 entries)"), qPrintable(source->text()));
+        QCOMPARE(view->plot().series[0].points.size(), std::size_t(5));
+
+        // The ZAMS dragged 60 pixels down: a larger distance modulus, the spin box following.
+        auto* modulus = win->findChild<QDoubleSpinBox*>("ModulusSpin");
+        const double before = modulus->value();
+        const QPoint from(view->width() / 2, view->height() / 2);
+        USER_STEP(user.press(view, from, from + QPoint(0, 60)));
+        QVERIFY2(modulus->value() > before + 0.1, qPrintable(QString("%1 -> %2").arg(before).arg(modulus->value())));
+        QVERIFY(std::fabs(win->session().distanceModulus - modulus->value()) <= 0.005);  // shown to 2 decimals
+
+        // Fit: the numbers as text, then File > Export PNG... into the group's folder.
+        USER_STEP(user.click(*win, "FitBtn"));
+        const QString fit = win->findChild<QPlainTextEdit*>("FitText")->toPlainText();
+        QVERIFY2(fit.contains("points = 5") && fit.contains("distance_modulus = "), qPrintable(fit));
+        const std::string png = lab.userFolder() + "FIVE.png";
+        user.answerFileDialog(QString::fromStdString(png));
+        USER_STEP(user.choose(*win, {"File", "Export PNG..."}));
+        const auto bytes = test::ReadAll(png);
+        QVERIFY2(bytes.size() > 1000, png.c_str());
+        QImage image;
+        QVERIFY(image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), int(bytes.size()), "PNG"));
+        QCOMPARE(image.size(), QSize(800, 600));
+        const std::string svg = lab.userFolder() + "FIVE.svg";
+        user.answerFileDialog(QString::fromStdString(svg));
+        USER_STEP(user.choose(*win, {"File", "Export SVG..."}));
+        const auto svgBytes = test::ReadAll(svg);
+        QVERIFY(std::string(svgBytes.begin(), svgBytes.end()).find("<svg") != std::string::npos);
+        if (qEnvironmentVariableIsSet("QNR_GRAB_DIR")) {
+            win->grab().save(qEnvironmentVariable("QNR_GRAB_DIR") + "/lab-analysis-window.png");
+            image.save(qEnvironmentVariable("QNR_GRAB_DIR") + "/lab-analysis-export.png");
+        }
     }
 };
 

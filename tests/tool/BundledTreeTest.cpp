@@ -224,4 +224,87 @@ TEST_F(BundledTreeTest, EveryHandoutsAnswerKeyRuns) {
     EXPECT_NE(Slurp("QUENARA1.CSV").find("Quenara,2,"), std::string::npos);
 }
 
+// The analysis's answer keys on the bundled clusters: Praesepe's main sequence
+// against the ZAMS ((m-M)0 6.3 and E(B-V) near 0.03 in the literature), and
+// M13's horizontal branch ((m-M)V 14.4), whose ZAMS fit would mean nothing.
+TEST_F(BundledTreeTest, ClusterDistancesFromTheirColourMagnitudeDiagrams) {
+    auto number = [](const std::string& out, const std::string& key) {
+        const auto at = out.find("\n" + key + " = ");
+        return at == std::string::npos ? -99.0 : std::stod(out.substr(at + key.size() + 4));
+    };
+    ASSERT_EQ(Qnrtool("cluster M44 --csv > m44.csv").code, 0);
+    const ToolResult held = Qnrtool("analyze cmd m44.csv --ebv 0.03 --png m44.png --svg m44.svg --csv points.csv");
+    ASSERT_EQ(held.code, 0) << held.out;
+    EXPECT_NEAR(number(held.out, "distance_modulus"), 6.3, 0.3) << held.out;
+    EXPECT_GT(number(held.out, "points"), 500) << held.out;
+    EXPECT_EQ(number(held.out, "hb_v"), -99.0) << "a young cluster has no horizontal branch\n" << held.out;
+    const ToolResult free = Qnrtool("analyze cmd m44.csv --fit-reddening");
+    ASSERT_EQ(free.code, 0) << free.out;
+    EXPECT_NEAR(number(free.out, "distance_modulus"), 6.3, 0.3) << free.out;
+    EXPECT_NEAR(number(free.out, "e_bv"), 0.03, 0.025) << free.out;
+    EXPECT_NE(free.out.find("e_bv_from = U-B against B-V"), std::string::npos) << free.out;
+    // The pictures and the points.
+    EXPECT_EQ(Slurp("m44.png").substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+    EXPECT_NE(Slurp("m44.svg").find("<svg xmlns"), std::string::npos);
+    EXPECT_EQ(Slurp("points.csv").rfind("series,label,B-V (mag),V (mag),", 0), 0u);
+
+    ASSERT_EQ(Qnrtool("cluster M13 --csv > m13.csv").code, 0);
+    const ToolResult m13 = Qnrtool("analyze cmd m13.csv --ebv 0.02");
+    ASSERT_EQ(m13.code, 0) << m13.out;
+    EXPECT_GT(number(m13.out, "points"), 15000) << m13.out;
+    EXPECT_NEAR(number(m13.out, "hb_distance_modulus") + 3.1 * 0.02, 14.4, 0.4) << m13.out;
+}
+
+// B0329+54 recorded at 1400, 600 and 400 MHz; every pulse read goes into a
+// measurement file as the pulsar tool writes it, and the dispersion fit gives
+// the catalog's DM within 5 % and its period.
+TEST_F(BundledTreeTest, PulsarDispersionMeasureFromThreeFrequencies) {
+    const ToolResult catalog = Qnrtool("pulsar B0329+54");
+    ASSERT_EQ(catalog.code, 0) << catalog.out;
+    const double dm = std::stod(catalog.out.substr(catalog.out.find("\ndm = ") + 6));
+    const double period = std::stod(catalog.out.substr(catalog.out.find("\nperiod_s = ") + 12));
+    std::string file = "\"Object\",\"Freq (MHz)\",\"Gain (Rel)\",\"Ref (Secs)\",\"Vert (Secs)\",\"Horz (Rel)\","
+                       "\"Start (JD)\",\"Comments\",\"Data Pts\",\"Del T (msec)\",\"Aperture (M)\"\r\n";
+    int pulses = 0;
+    for (int mhz : {1400, 600, 400}) {
+        const std::string name = "r" + std::to_string(mhz) + ".csv";
+        ASSERT_EQ(Qnrtool("receiver --pulsar B0329+54 --mhz " + std::to_string(mhz) + " --seconds 2 --csv " + name).code, 0);
+        std::istringstream in(Slurp(name));
+        std::string line;
+        std::vector<std::pair<double, double>> samples;
+        std::getline(in, line);
+        while (std::getline(in, line)) {
+            const auto comma = line.find(',');
+            if (comma != std::string::npos) samples.emplace_back(std::stod(line.substr(0, comma)), std::stod(line.substr(comma + 1)));
+        }
+        double top = 0;
+        for (const auto& s : samples) top = std::max(top, s.second);
+        ASSERT_GT(top, 0) << name;
+        // Each run above half the brightest sample is a pulse, read at its peak.
+        for (std::size_t i = 0; i < samples.size();) {
+            if (samples[i].second < top / 2) {
+                ++i;
+                continue;
+            }
+            std::size_t peak = i;
+            for (; i < samples.size() && samples[i].second >= top / 2; ++i)
+                if (samples[i].second > samples[peak].second) peak = i;
+            file += "\"B0329+54\"," + std::to_string(mhz) + ".00,1.000,\"\"," + std::to_string(samples[peak].first) +
+                    ",1.0E+00,2452379.00000000,\"\",1600,1.25,100\r\n";
+            ++pulses;
+        }
+    }
+    ASSERT_GE(pulses, 5);
+    {
+        std::ofstream out(dir_ / "B0329.CSV", std::ios::binary);
+        out << file;
+    }
+    const ToolResult run = Qnrtool("analyze dm B0329.CSV --png dm.png");
+    ASSERT_EQ(run.code, 0) << run.out;
+    const auto value = [&](const std::string& key) { return std::stod(run.out.substr(run.out.find("\n" + key + " = ") + key.size() + 4)); };
+    EXPECT_NE(run.out.find("\nfrequencies = 3\n"), std::string::npos) << run.out;
+    EXPECT_NEAR(value("dm"), dm, 0.05 * dm) << run.out;
+    EXPECT_NEAR(value("period_s"), period, 0.01 * period) << run.out << file;
+}
+
 }  // namespace

@@ -254,6 +254,7 @@ void TEnvironment1::BuildMenus() {
     AddItem(tools, "ClassifySpectra1", QStringLiteral("&Classify Spectra..."));
     AddItem(tools, "MeasureSpectra1", QStringLiteral("&Measure Spectra..."));
     AddItem(tools, "AnalyzePulsarData1", QStringLiteral("Analyze &Pulsar Data..."));
+    AddItem(tools, "AnalyzeResults1", QStringLiteral("Analy&ze Results..."));
     tools->addSeparator();
     AddItem(tools, "Spreadsheet1", QStringLiteral("&Spreadsheet..."), &Exercise::Spreadsheet);
     AddItem(tools, "Astrometry1", QStringLiteral("&Astrometry..."), &Exercise::Astrometry);

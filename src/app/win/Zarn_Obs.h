@@ -46,6 +46,7 @@ class TNkdEyeDataForm;
 }  // namespace qnr
 namespace qnr::catalogs { class TOrbRptForm1; }
 namespace qnr::reference { class TReferenceTools; }
+namespace qnr::analysis { class TAnalysisForm; }
 namespace qnr::ui {
 class IndicatorLamp;
 class RockerSwitch;
@@ -127,6 +128,8 @@ public:
     // The observational results every instrument adds to, and its window.
     photometry::ResultsList& results();
     photometry::RsltsListForm1& resultsWindow();
+    // Tools > Analyze Results...: made on first use, on the results and pulsar measurement lists.
+    analysis::TAnalysisForm& analysisWindow();
     // Cluster Data, QSO List and "Catalog Object", made on first use.
     reference::TReferenceTools& referenceTools();
     bool PreferencesBlockingWindowVisible() override;
@@ -214,6 +217,7 @@ private:
     SkyCatalogs* catalogs_ = nullptr;
     std::unique_ptr<catalogs::TOrbRptForm1> asteroidReport_;
     std::unique_ptr<reference::TReferenceTools> referenceTools_;
+    std::unique_ptr<analysis::TAnalysisForm> analysis_;
     std::unique_ptr<NakedEyeSky> nakedEye_;
     std::unique_ptr<TNkdEyeDataForm> starData_;
     std::optional<std::size_t> markedStar_;

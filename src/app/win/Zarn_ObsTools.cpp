@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "analysis/win/AnalysisForm.h"
 #include "app/win/Zarn_Obs.h"
 #include "catalogs/SkyCatalogs.h"
 #include "catalogs/win/OrbRptForm.h"
@@ -16,6 +17,7 @@
 #include "photometry/RsltsList.h"
 #include "photometry/win/Photomtr.h"
 #include "photometry/win/RsltsListForm.h"
+#include "radio/win/PulsarWindows.h"
 #include "reference/win/ReferenceTools.h"
 
 namespace qnr::app {
@@ -60,6 +62,9 @@ photometry::ResultsList& TEnvironment1::results() {
         results_->onRenamed = [this](const std::string& from, const std::string& to) {
             if (photometer_) photometer_->photometer().LineRenamed(from, to);
         };
+        results_->onEntriesChanged = [this] {
+            if (analysis_) analysis_->ResultsChanged();
+        };
     }
     return *results_;
 }
@@ -78,6 +83,27 @@ photometry::RsltsListForm1& TEnvironment1::resultsWindow() {
         };
     }
     return *resultsWindow_;
+}
+
+analysis::TAnalysisForm& TEnvironment1::analysisWindow() {
+    if (!analysis_) {
+        analysis::AnalysisLinks links;
+        links.results = [this] { return results_ ? results_->Entries() : std::vector<photometry::ObsResult>{}; };
+        links.measurements = [this] {
+            return pulsarWindows_ ? pulsarWindows_->measurements() : std::vector<std::string>{};
+        };
+        links.programFolder = opts().programFolder;
+        links.userFolder = opts().usersFolder;
+        links.helpChooser = helpChooser_;
+        links.helpViewer = helpViewer_;
+        links.printTitle = [this] {
+            const LoginRecord& login = exercise_.loginRecord();
+            return "Zarn \"Quenara\" Analysis - " + (login.names[0]);
+        };
+        analysis_ = std::make_unique<analysis::TAnalysisForm>(services_, std::move(links), this);
+        analysis_->setWindowFlag(Qt::Window);
+    }
+    return *analysis_;
 }
 
 bool TEnvironment1::AsteroidDataFor(double dayNumber) {
@@ -181,6 +207,8 @@ void TEnvironment1::ConnectResultsMenu() {
         connect(a, &QAction::triggered, this, [this] { referenceTools().ClusterData(); });
     if (auto* a = findChild<QAction*>(QStringLiteral("QSOList1")))
         connect(a, &QAction::triggered, this, [this] { referenceTools().QSOList(); });
+    if (auto* a = findChild<QAction*>(QStringLiteral("AnalyzeResults1")))
+        connect(a, &QAction::triggered, this, [this] { analysisWindow().ShowOnCurrentData(); });
     if (auto* a = findChild<QAction*>(QStringLiteral("DisplayPrintSave1")))
         connect(a, &QAction::triggered, this, [this] { resultsWindow().ShowAll(); });
     if (auto* a = findChild<QAction*>(QStringLiteral("LoadSavedData1")))

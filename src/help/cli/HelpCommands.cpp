@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "analysis/Session.h"
 #include "app/Options.h"
 #include "help/HelpCheck.h"
 #include "radio/RadiOpts.h"
@@ -24,7 +25,8 @@ std::vector<std::string> WindowHelpLists(platform::Services& services) {
     const radio::RadioOptsRec r;
     return {o.mainHelpList,         o.observatoryHelpList, o.spectrometerHelpList, o.photometerHelpList,
             o.cameraHelpList,       o.measuringHelpList,   o.classificationHelpList, r.mainHelpList,
-            r.analysisHelpList,     r.pulsarListHelpList,  radio::ReceiverHelpList, reference::ReferenceHelpList};
+            r.analysisHelpList,     r.pulsarListHelpList,  radio::ReceiverHelpList, reference::ReferenceHelpList,
+            analysis::AnalysisHelpList};
 }
 
 int Check(tool::Arguments& args, tool::Context& ctx) {

@@ -1,0 +1,370 @@
+#include "analysis/Session.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace qnr::analysis {
+
+namespace {
+
+constexpr std::uint32_t PointColour = 0xFF1F4E9Au, OverlayColour = 0xFFD02020u, FitColour = 0xFFD02020u;
+
+std::string Num(double v, int decimals) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+    return buf;
+}
+
+// Extinction in a band per unit E(B-V): A_V = 3.1 E, E(B-V) = A_B - A_V, E(U-B) = 0.72 E(B-V).
+std::optional<double> ExtinctionPerEbv(int band) {
+    switch (band) {
+        case BandU: return RV + 1.0 + UbPerBv;
+        case BandB: return RV + 1.0;
+        case BandV: return RV;
+        default: return std::nullopt;
+    }
+}
+
+std::optional<double> QuantityExtinction(const Quantity& q) {
+    const auto a = ExtinctionPerEbv(q.first);
+    if (!a) return std::nullopt;
+    if (!q.colour()) return a;
+    const auto b = ExtinctionPerEbv(q.second);
+    if (!b) return std::nullopt;
+    return *a - *b;
+}
+
+// The ZAMS's absolute magnitude in a band at a tabulated row.
+std::optional<double> ZamsBand(const ZamsTable& z, std::size_t row, int band) {
+    const double mv = z.mv.ys()[row], bv = z.mv.xs()[row], ub = z.ub.ys()[row];
+    switch (band) {
+        case BandU: return mv + bv + ub;
+        case BandB: return mv + bv;
+        case BandV: return mv;
+        default: return std::nullopt;
+    }
+}
+
+std::optional<double> ZamsQuantity(const ZamsTable& z, std::size_t row, const Quantity& q) {
+    const auto a = ZamsBand(z, row, q.first);
+    if (!a || !q.colour()) return a;
+    const auto b = ZamsBand(z, row, q.second);
+    if (!b) return std::nullopt;
+    return *a - *b;
+}
+
+std::vector<CmdStar> VAgainstBv(const std::vector<ObjectRow>& rows) {
+    std::vector<CmdStar> stars;
+    stars.reserve(rows.size());
+    const Quantity v{BandV, -1}, bv{BandB, BandV};
+    for (const ObjectRow& r : rows) {
+        const auto y = v.of(r), x = bv.of(r);
+        if (!x || !y) continue;
+        stars.push_back({*x, *y, *bv.errorOf(r), *v.errorOf(r)});
+        if (r.has(BandU)) stars.back().ub = r.at(BandU) - r.at(BandB);
+    }
+    return stars;
+}
+
+}  // namespace
+
+std::string Quantity::name() const {
+    std::string s(1, BandNames[first]);
+    if (colour()) s += std::string("-") + BandNames[second];
+    return s;
+}
+
+std::optional<double> Quantity::of(const ObjectRow& row) const {
+    if (!row.has(first) || (colour() && !row.has(second))) return std::nullopt;
+    return colour() ? row.at(first) - row.at(second) : row.at(first);
+}
+
+std::optional<double> Quantity::errorOf(const ObjectRow& row) const {
+    const double a = row.error[static_cast<std::size_t>(first)];
+    if (!colour()) return a;
+    const double b = row.error[static_cast<std::size_t>(second)];
+    return a > 0 && b > 0 ? std::sqrt(a * a + b * b) : 0.0;
+}
+
+std::string FitKeysText(const FitKeys& keys) {
+    std::string out;
+    for (const auto& [k, v] : keys) out += k + " = " + v + "\n";
+    return out;
+}
+
+void AnalysisSession::SetRows(std::vector<ObjectRow> rows) {
+    rows_ = std::move(rows);
+    fitKeys_.clear();
+}
+
+void AnalysisSession::SetReadings(std::vector<PulseReading> readings) {
+    readings_ = std::move(readings);
+    fitKeys_.clear();
+}
+
+std::vector<Quantity> AnalysisSession::AvailableQuantities() const {
+    std::vector<int> bands;
+    for (int b = 0; b < BandCount; ++b)
+        if (std::any_of(rows_.begin(), rows_.end(), [b](const ObjectRow& r) { return r.has(b); })) bands.push_back(b);
+    std::vector<Quantity> out;
+    for (int b : bands) out.push_back({b, -1});
+    for (std::size_t i = 0; i < bands.size(); ++i)
+        for (std::size_t j = i + 1; j < bands.size(); ++j) out.push_back({bands[i], bands[j]});
+    return out;
+}
+
+bool AnalysisSession::OverlayPossible() const {
+    return zams_ && cmdX.colour() && QuantityExtinction(cmdX) && QuantityExtinction(cmdY);
+}
+
+void AnalysisSession::SlideZams(double dx, double dy) {
+    if (!OverlayPossible()) return;
+    const double ax = *QuantityExtinction(cmdX), ay = *QuantityExtinction(cmdY);
+    double dE = ax != 0 ? dx / ax : 0;
+    if (ebv + dE < 0) dE = -ebv;
+    ebv += dE;
+    if (!cmdY.colour()) distanceModulus += dy - ay * dE;
+}
+
+Plot AnalysisSession::BuildPlot() const {
+    switch (kind) {
+        case DiagramKind::ColourMagnitude: return ColourMagnitudePlot();
+        case DiagramKind::HR: return HrPlot();
+        case DiagramKind::Hubble: return HubblePlot();
+        case DiagramKind::Dispersion: return DispersionPlot();
+    }
+    return {};
+}
+
+Plot AnalysisSession::ColourMagnitudePlot() const {
+    Plot plot;
+    plot.title = cmdY.colour() ? "Colour-colour diagram" : "Colour-magnitude diagram";
+    plot.x.title = cmdX.name() + " (mag)";
+    plot.y.title = cmdY.name() + " (mag)";
+    plot.y.inverted = true;
+    Series stars;
+    stars.name = "observed";
+    stars.colour = PointColour;
+    stars.size = rows_.size() > 2000 ? 1.2 : 3;
+    std::vector<double> xs, ys;
+    for (const ObjectRow& r : rows_) {
+        const auto x = cmdX.of(r), y = cmdY.of(r);
+        if (!x || !y) continue;
+        stars.points.push_back({*x, *y, *cmdX.errorOf(r), *cmdY.errorOf(r), r.id});
+        xs.push_back(*x);
+        ys.push_back(*y);
+    }
+    FitAxis(plot.x, xs);
+    FitAxis(plot.y, ys);
+    plot.series.push_back(std::move(stars));
+    if (zamsShown && OverlayPossible()) {
+        Series curve;
+        curve.name = "ZAMS, (m-M)0 " + Num(distanceModulus, 2) + ", E(B-V) " + Num(ebv, 2);
+        if (cmdY.colour()) curve.name = "ZAMS, E(B-V) " + Num(ebv, 2);
+        curve.kind = SeriesKind::Curve;
+        curve.colour = OverlayColour;
+        curve.size = 2;
+        const double ax = *QuantityExtinction(cmdX), ay = *QuantityExtinction(cmdY);
+        for (std::size_t i = 0; i < zams_->mv.xs().size(); ++i) {
+            const auto x = ZamsQuantity(*zams_, i, cmdX), y = ZamsQuantity(*zams_, i, cmdY);
+            if (!x || !y) continue;
+            curve.points.push_back({*x + ax * ebv, *y + ay * ebv + (cmdY.colour() ? 0 : distanceModulus), 0, 0, {}});
+        }
+        plot.series.push_back(std::move(curve));
+    }
+    return plot;
+}
+
+Plot AnalysisSession::HrPlot() const {
+    Plot plot;
+    plot.title = "HR diagram";
+    plot.x.title = "Spectral type";
+    plot.y.title = hrModulus ? "M_V (mag)" : "V (mag)";
+    plot.y.inverted = true;
+    Series stars;
+    stars.name = "classified";
+    stars.colour = PointColour;
+    stars.size = 3;
+    std::vector<double> xs, ys;
+    for (const ObjectRow& r : rows_) {
+        const auto x = SpectralTypeAxis(r.spType);
+        if (!x || !r.has(BandV)) continue;
+        const double y = r.at(BandV) - (hrModulus ? *hrModulus : 0.0);
+        stars.points.push_back({*x, y, 0, r.error[BandV], r.id + " " + SpTypeText(r.spType)});
+        xs.push_back(*x);
+        ys.push_back(y);
+    }
+    FitAxis(plot.y, ys);
+    // Whole classes, so the ticks fall on O0, B0, ...
+    double lo = 0, hi = 70;
+    if (!xs.empty()) {
+        lo = std::floor(*std::min_element(xs.begin(), xs.end()) / 10) * 10;
+        hi = std::ceil((*std::max_element(xs.begin(), xs.end()) + 0.001) / 10) * 10;
+    }
+    plot.x.min = lo - 1;
+    plot.x.max = hi + 1;
+    const double step = hi - lo > 30 ? 10 : 5;
+    for (double v = lo; v <= hi + 1e-9; v += step) plot.x.ticks.push_back({v, SpectralTypeAxisLabel(v)});
+    plot.series.push_back(std::move(stars));
+    return plot;
+}
+
+Plot AnalysisSession::HubblePlot() const {
+    Plot plot;
+    plot.title = "Hubble diagram";
+    plot.x.title = "Distance (Mpc)";
+    plot.y.title = "Velocity cz (km/s)";
+    const auto points = HubblePoints(rows_, hubble);
+    Series galaxies;
+    galaxies.name = "galaxies, M_V " + Num(hubble.absoluteMag, 1);
+    galaxies.colour = PointColour;
+    galaxies.size = 3.5;
+    std::vector<double> xs{0}, ys{0};
+    for (const HubblePoint& p : points) {
+        galaxies.points.push_back({p.distanceMpc, p.velocityKmS, 0, 0, p.id});
+        xs.push_back(p.distanceMpc);
+        ys.push_back(p.velocityKmS);
+    }
+    FitAxis(plot.x, xs, 0.03);
+    FitAxis(plot.y, ys, 0.03);
+    plot.series.push_back(std::move(galaxies));
+    if (const auto fit = FitHubbleConstant(points)) {
+        Series line;
+        line.name = "H0 = " + Num(fit->h0, 1) + " km/s/Mpc";
+        line.kind = SeriesKind::Curve;
+        line.colour = FitColour;
+        line.size = 1.5;
+        line.points = {{0, 0, 0, 0, {}}, {plot.x.max, fit->h0 * plot.x.max, 0, 0, {}}};
+        plot.series.push_back(std::move(line));
+    }
+    return plot;
+}
+
+Plot AnalysisSession::DispersionPlot() const {
+    Plot plot;
+    plot.title = "Pulsar dispersion";
+    plot.x.title = "1/f^2 (10^-6 MHz^-2)";
+    plot.y.title = "Arrival time (s)";
+    const auto fits = Dispersions();
+    if (fits.empty()) {
+        plot.x.ticks = NiceTicks(plot.x.min, plot.x.max);
+        plot.y.ticks = NiceTicks(plot.y.min, plot.y.max);
+        return plot;
+    }
+    const DispersionFit& fit = fits[static_cast<std::size_t>(std::clamp(pulsar, 0, static_cast<int>(fits.size()) - 1))];
+    plot.title += " of " + fit.pulsar;
+    Series pulses;
+    pulses.name = "pulses read";
+    pulses.colour = PointColour;
+    pulses.size = 3.5;
+    std::vector<double> xs{0}, ys;
+    for (const Sample& s : fit.points) {
+        const double f = 1.0 / std::sqrt(s.x);
+        pulses.points.push_back({s.x * 1e6, s.y, 0, 0, Num(f, 2) + " MHz"});
+        xs.push_back(s.x * 1e6);
+        ys.push_back(s.y);
+    }
+    if (fit.line) ys.push_back(fit.line->intercept);
+    FitAxis(plot.x, xs, 0.03);
+    FitAxis(plot.y, ys);
+    plot.series.push_back(std::move(pulses));
+    if (fit.line) {
+        Series line;
+        line.name = "DM = " + Num(fit.dm, 2) + " pc/cm^3";
+        line.kind = SeriesKind::Curve;
+        line.colour = FitColour;
+        line.size = 1.5;
+        const double x1 = plot.x.max;
+        line.points = {{0, fit.line->intercept, 0, 0, {}}, {x1, fit.line->intercept + fit.line->slope * x1 * 1e-6, 0, 0, {}}};
+        plot.series.push_back(std::move(line));
+    }
+    return plot;
+}
+
+FitKeys AnalysisSession::Fit() {
+    switch (kind) {
+        case DiagramKind::ColourMagnitude: fitKeys_ = CmdFit(); break;
+        case DiagramKind::HR: {
+            int n = 0;
+            for (const ObjectRow& r : rows_) n += SpectralTypeAxis(r.spType) && r.has(BandV) ? 1 : 0;
+            fitKeys_ = {{"points", std::to_string(n)}};
+            if (hrModulus) fitKeys_.push_back({"distance_modulus", Num(*hrModulus, 2)});
+            break;
+        }
+        case DiagramKind::Hubble: fitKeys_ = HubbleFitKeys(); break;
+        case DiagramKind::Dispersion: fitKeys_ = DispersionFitKeys(); break;
+    }
+    return fitKeys_;
+}
+
+FitKeys AnalysisSession::CmdFit() {
+    const std::vector<CmdStar> stars = VAgainstBv(rows_);
+    FitKeys keys{{"points", std::to_string(stars.size())}};
+    if (!zams_) {
+        keys.push_back({"fit", "no ZAMS table"});
+        return keys;
+    }
+    ZamsFitOptions options;
+    options.ebv = ebv;
+    options.fitReddening = fitReddening;
+    const auto fit = FitZamsDistance(*zams_, stars, options);
+    if (!fit) {
+        keys.push_back({"fit", "no star in the ZAMS's colour range"});
+        return keys;
+    }
+    distanceModulus = fit->distanceModulus;
+    ebv = fit->ebv;
+    keys.push_back({"stars_on_sequence", std::to_string(fit->used)});
+    keys.push_back({"distance_modulus", Num(fit->distanceModulus, 3)});
+    keys.push_back({"distance_modulus_error", Num(fit->distanceModulusError, 3)});
+    keys.push_back({"e_bv", Num(fit->ebv, 3)});
+    if (fit->reddeningFitted) {
+        keys.push_back({"e_bv_error", Num(fit->ebvError, 3)});
+        keys.push_back({"e_bv_from", fit->reddeningFromColours ? "U-B against B-V" : "V against B-V"});
+    }
+    keys.push_back({"apparent_modulus_v", Num(fit->distanceModulus + RV * fit->ebv, 3)});
+    keys.push_back({"distance_pc", Num(fit->distancePc, 0)});
+    keys.push_back({"distance_pc_error", Num(fit->distancePc * std::log(10.0) / 5 * fit->distanceModulusError, 0)});
+    keys.push_back({"rms_v", Num(fit->rms, 3)});
+    if (const auto hb = FitHorizontalBranch(stars, fit->ebv)) {
+        keys.push_back({"hb_stars", std::to_string(hb->stars)});
+        keys.push_back({"hb_v", Num(hb->level, 3)});
+        keys.push_back({"hb_distance_modulus", Num(hb->distanceModulus, 3)});
+        keys.push_back({"hb_distance_modulus_error", Num(hb->distanceModulusError, 3)});
+    }
+    return keys;
+}
+
+FitKeys AnalysisSession::HubbleFitKeys() const {
+    const auto points = HubblePoints(rows_, hubble);
+    FitKeys keys{{"points", std::to_string(points.size())}, {"absolute_magnitude", Num(hubble.absoluteMag, 2)}};
+    if (const auto fit = FitHubbleConstant(points)) {
+        keys.push_back({"h0_km_s_mpc", Num(fit->h0, 2)});
+        keys.push_back({"h0_error", Num(fit->h0Error, 2)});
+        keys.push_back({"age_gyr", Num(fit->ageGyr, 2)});
+        keys.push_back({"age_gyr_error", Num(fit->ageGyrError, 2)});
+    }
+    return keys;
+}
+
+FitKeys AnalysisSession::DispersionFitKeys() const {
+    const auto fits = Dispersions();
+    FitKeys keys{{"points", std::to_string(readings_.size())}, {"pulsars", std::to_string(fits.size())}};
+    if (fits.empty()) return keys;
+    const DispersionFit& fit = fits[static_cast<std::size_t>(std::clamp(pulsar, 0, static_cast<int>(fits.size()) - 1))];
+    keys.push_back({"pulsar", fit.pulsar});
+    keys.push_back({"readings", std::to_string(fit.readings)});
+    keys.push_back({"frequencies", std::to_string(fit.frequencies)});
+    if (fit.line) {
+        keys.push_back({"dm", Num(fit.dm, 3)});
+        keys.push_back({"dm_error", Num(fit.dmError, 3)});
+    }
+    if (fit.period) {
+        keys.push_back({"period_s", Num(*fit.period, 6)});
+        keys.push_back({"period_error_s", Num(fit.periodError, 6)});
+    }
+    return keys;
+}
+
+}  // namespace qnr::analysis
