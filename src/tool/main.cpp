@@ -8,6 +8,7 @@
 #include "astro/cli/AstroCommands.h"
 #include "datatree/cli/DataTreeCommands.h"
 #include "help/cli/HelpCommands.h"
+#include "journal/cli/JournalCommands.h"
 #include "observatory/cli/HotListCommands.h"
 #include "photometry/cli/PhotometerCommand.h"
 #include "photometry/cli/ResultsCommands.h"
@@ -34,6 +35,7 @@ int main(int argc, char** argv) {
     qnr::spectroscopy::RegisterSpectrumCommand(registry);
     qnr::reference::RegisterClusterCommand(registry);
     qnr::spectroscopy::RegisterSpectrumToolCommands(registry);
+    qnr::journal::RegisterJournalCommands(registry);
 
     qnr::platform::HeadlessServices platform;
     qnr::tool::Context context{std::cout, std::cerr, platform.services()};

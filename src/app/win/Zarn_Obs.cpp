@@ -585,6 +585,7 @@ photometry::TPhotometer* CreatePhotometerWindow(platform::Services& services, TE
         main.MenusChanged();
     };
     links.idInUse = [&main](const std::string& id) { return main.results().HasEntry(id); };
+    links.journal = &main.journal();
     auto* window = new photometry::TPhotometer(services, main.opts(), scope, std::move(links), &scope);
     window->setWindowFlag(Qt::Window);
     QPointer<photometry::TPhotometer> w = window;
@@ -608,6 +609,7 @@ spectroscopy::TSpectrometer* CreateSpectrometerWindow(platform::Services& servic
         main.panel().InstrumentShown(PanelInstrument::Spectrometer, shown);
         main.MenusChanged();
     };
+    links.journal = &main.journal();
     auto* window = new spectroscopy::TSpectrometer(services, main.opts(), scope, std::move(links), &scope);
     window->setWindowFlag(Qt::Window);
     QPointer<spectroscopy::TSpectrometer> w = window;
