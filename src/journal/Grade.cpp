@@ -206,8 +206,9 @@ struct GroupMarker {
             const std::string* count = r.Setting("integrations");
             const Extended seconds = (integration ? std::strtod(integration->c_str(), nullptr) : 1.0) *
                                      (count ? std::atoi(count->c_str()) : 1);
-            const Extended star =
-                photometry::CountRate(key, keys.BaseMagnitude(scopeText ? std::atoi(scopeText->c_str()) : 0)) * seconds;
+            const Extended star = photometry::CountsPerSecond(keys.opts(), key,
+                                                              keys.BaseMagnitude(scopeText ? std::atoi(scopeText->c_str()) : 0)) *
+                                  seconds;
             const Extended sky = static_cast<Extended>(r.ValueOf("sky_rate").value_or(0)) * seconds;
             const Extended sigma = photometry::CountingMagnitudeError(star + sky, star, sky, sky);
             const Extended allowed = std::max(static_cast<Extended>(tol.photometrySigma) * sigma,

@@ -535,6 +535,11 @@ Extended CountingMagnitudeError(Extended allCounts, Extended netCounts, Extended
 
 Extended CountRate(Extended magnitude, Extended baseMagnitude) { return std::pow(10.0L, (magnitude - baseMagnitude) / -2.5L); }
 
+Extended CountsPerSecond(const app::OptsRec& opts, Extended magnitude, Extended baseMagnitude) {
+    const Extended ticksPerSecond = 1000.0L / std::max(1, static_cast<int>(opts.photometerTimerWait));
+    return static_cast<Extended>(opts.photometerBaseCount) * ticksPerSecond * CountRate(magnitude, baseMagnitude);
+}
+
 bool Photometer::CloseQuery() {
     if (display_.integrating) {
         services_.dialogs->beep();

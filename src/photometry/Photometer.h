@@ -56,8 +56,11 @@ int TicksForIntegration(int integrationMs, int timerWaitMs);
 // (object and sky in the aperture), the net counts, the sky's share and the
 // counts of the sky reading it was subtracted from (its own noise).
 Extended CountingMagnitudeError(Extended allCounts, Extended netCounts, Extended skyCounts, Extended skyReadCounts);
-// Counts per second of a magnitude at a telescope's base magnitude.
+// The rate of a magnitude at a telescope's base magnitude in units of the
+// photometer's base count per tick.
 Extended CountRate(Extended magnitude, Extended baseMagnitude);
+// The counts per second the photometer's ticks gather from that light.
+Extended CountsPerSecond(const app::OptsRec& opts, Extended magnitude, Extended baseMagnitude);
 
 // U, B, V, R, I of a catalog object (UbvriMagnitudes: R and I from the
 // Cousins colour relations of dwarfs and giants); an unknown colour (30 or

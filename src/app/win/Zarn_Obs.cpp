@@ -545,6 +545,7 @@ std::unique_ptr<observatory::TObsrvtry> CreateTelescopeWindow(platform::Services
         context.userFolder = main.opts().usersFolder;
         context.helpChooser = main.helpChooser();
         context.helpViewer = main.helpViewer();
+        context.journal = &main.journal();
         ccd::OpenCCDCamera(*scope, services, main.opts(), context, scope);
         return true;
     };
@@ -677,6 +678,7 @@ std::unique_ptr<radio::PulsarWindows> CreatePulsarWindows(platform::Services& se
         return main.exercise().objectId().empty() ? std::string("UNKNOWN") : main.exercise().objectId();
     };
     links.runSpreadsheet = [&main] { main.exercise().Spreadsheet(); };
+    links.journal = &main.journal();
     links.focusMain = [&main] {
         main.raise();
         main.activateWindow();
