@@ -17,6 +17,9 @@
 #include "photometry/ObsResult.h"
 #include "photometry/Photometer.h"
 #include "platform/Headless.h"
+#include "radio/PlsrAnal.h"
+#include "radio/Pulsars.h"
+#include "radio/RadiOpts.h"
 
 namespace qnr::journal {
 
@@ -88,6 +91,7 @@ ToleranceRead ParseTolerances(const std::string& text, Tolerances start) {
         else if (name == "sp_type_subclasses") t.subclasses = static_cast<int>(v);
         else if (name == "z_absolute") t.zAbsolute = v;
         else if (name == "z_relative") t.zRelative = v;
+        else if (name == "pulsar_samples") t.pulsarSamples = v;
         else {
             r.error = "line " + std::to_string(number) + ": unknown tolerance \"" + name + "\"";
             return r;
@@ -146,6 +150,15 @@ std::optional<FieldObject> AnswerKeys::Object(const Record& record) {
     }
     found_[where] = result;
     return result;
+}
+
+const radio::PulsarRecord* AnswerKeys::Pulsar(const std::string& name) {
+    if (!pulsars_) {
+        pulsars_ = std::make_unique<radio::PlsrList>();
+        pulsars_->Load(*services_.files, platform::WithTrailingSlash(opts_.programFolder) +
+                                             radio::DefaultRadioOptions(false).pulsarFile);
+    }
+    return name.empty() ? nullptr : pulsars_->Find(name);
 }
 
 // ---- Marking one group.
@@ -279,6 +292,81 @@ struct GroupMarker {
         report.values.push_back(v);
     }
 
+    // The pulsar of each recording, by its first sample's time as the
+    // measurement lines' "Start (JD)" holds it.
+    std::map<std::string, std::string> recordings;
+
+    // A measurement file's pulse times: each channel's against the highest
+    // frequency's of the same recording (the dispersion delay the catalog DM
+    // gives, modulo the period), and two pulses of one channel against a
+    // whole number of periods.
+    void PulsarMeasurements(const std::string& path, const std::vector<std::string>& lines, std::size_t header) {
+        struct Line {
+            radio::MeasurementFields f;
+            double freq = 0, time = 0, dt = 0;
+            int number = 0;
+        };
+        std::map<std::string, std::vector<Line>> byStart;
+        for (std::size_t i = header + 1; i < lines.size(); ++i) {
+            if (TrimBlanks(lines[i]).empty()) continue;
+            Line l;
+            l.f = radio::SplitMeasurementLine(lines[i]);
+            l.number = static_cast<int>(i + 1);
+            l.freq = std::strtod(l.f.freq.c_str(), nullptr);
+            l.time = std::strtod(l.f.time.c_str(), nullptr);
+            const auto comma = l.f.rest.find(',');
+            l.dt = comma == std::string::npos ? 0 : std::strtod(l.f.rest.c_str() + comma + 1, nullptr) / 1000;
+            if (l.time > 0) byStart[l.f.start].push_back(l);
+        }
+        for (auto& [start, group] : byStart) {
+            const auto known = recordings.find(start);
+            const radio::PulsarRecord* pulsar = known == recordings.end() ? nullptr : keys.Pulsar(known->second);
+            const Line* ref = &group.front();
+            for (const Line& l : group)
+                if (l.freq > ref->freq) ref = &l;
+            for (const Line& l : group) {
+                MarkedValue v;
+                v.kind = kind::PulsarMeasurement;
+                v.id = l.f.name;
+                v.where = platform::FileNameOf(path) + ":" + std::to_string(l.number);
+                v.value = l.f.time + " s at " + l.f.freq + " MHz";
+                if (!pulsar) {
+                    v.quantity = "pulse_time";
+                    v.mark = Mark::Unidentifiable;
+                    v.key = "no journal record of the recording started " + start;
+                    report.values.push_back(v);
+                    continue;
+                }
+                v.object = radio::JName(*pulsar);
+                if (&l == ref) continue;  // the others are measured against it
+                const Extended period = radio::PeriodAt(*pulsar, std::strtod(start.c_str(), nullptr) + 2400000.0L);
+                const bool sameChannel = std::fabs(l.freq - ref->freq) < 0.005;
+                Extended measured = static_cast<Extended>(l.time - ref->time);
+                Extended key = 0;
+                if (sameChannel) {
+                    const Extended pulses = std::nearbyint(measured / period);
+                    if (pulses == 0) continue;  // the same pulse again
+                    key = pulses * period;
+                    v.quantity = "pulse_interval";
+                } else {
+                    key = radio::DispersionDelay(pulsar->dm, static_cast<Extended>(l.freq), static_cast<Extended>(ref->freq));
+                    v.quantity = "delay_" + l.f.freq + "_" + ref->f.freq;
+                }
+                Extended diff = measured - key;
+                if (!sameChannel) diff -= period * std::nearbyint(diff / period);
+                const Extended dt = l.dt > 0 ? static_cast<Extended>(l.dt) : 0.001L;
+                const Extended allowed = static_cast<Extended>(tol.pulsarSamples) * dt + static_cast<Extended>(pulsar->w50) / 2000;
+                v.value = FixedStr(measured, 4) + " s";
+                v.key = FixedStr(key, 4) + " s (DM " + FixedStr(pulsar->dm, 2) + ", P " + FixedStr(period, 6) + " s)";
+                v.tolerance = FixedStr(allowed, 4) + " s";
+                v.deviation = static_cast<double>(diff / dt);
+                v.unit = "samples";
+                v.mark = std::fabs(diff) <= allowed ? Mark::Right : Mark::Wrong;
+                report.values.push_back(v);
+            }
+        }
+    }
+
     // A results file's values that no journal record accounts for.
     void ResultsFile(const std::string& path) {
         const platform::ReadResult r = files.readFile(path, photometry::MaxResultsFileBytes);
@@ -287,7 +375,11 @@ struct GroupMarker {
             return;
         }
         const std::vector<std::string> lines = SplitLines(std::string(r.bytes.begin(), r.bytes.end()));
-        if (!lines.empty() && lines[0].find("Freq (MHz)") != std::string::npos) return;
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            if (lines[i] == radio::MeasurementColumns) {
+                PulsarMeasurements(path, lines, i);
+                return;
+            }
         const Expected<photometry::ResultsFileForm> form = photometry::DetectResultsForm(lines);
         if (!form) return;  // not a results file
         const int nf = form->includeRI ? 4 : 2;
@@ -338,7 +430,7 @@ GroupReport GradeGroup(platform::FileSystem& files, const std::string& folder, c
     for (const DamagedLine& d : c.damaged)
         report.problems.push_back(std::string(JournalFileName) + " line " + std::to_string(d.line) + " damaged: " + d.reason);
 
-    GroupMarker m{files, keys, tolerances, report, {}, {}};
+    GroupMarker m{files, keys, tolerances, report, {}, {}, {}};
     // Line numbers of the records, for the report (damaged lines skipped).
     std::set<int> damaged;
     for (const DamagedLine& d : c.damaged) damaged.insert(d.line);
@@ -348,8 +440,12 @@ GroupReport GradeGroup(platform::FileSystem& files, const std::string& folder, c
         while (damaged.count(line));
         lineOf.push_back(line);
     }
-    for (const Record& r : c.records)
+    for (const Record& r : c.records) {
         if (r.kind == kind::Spectrum && !r.file.empty()) m.spectra[Upper(platform::FileNameOf(r.file))] = &r;
+        const std::string* start = r.Setting("start");
+        if ((r.kind == kind::PulsarRecording || r.kind == kind::PulsarMeasurement) && start && !r.object.empty())
+            m.recordings[*start] = r.object;
+    }
     for (std::size_t i = 0; i < c.records.size(); ++i) {
         const Record& r = c.records[i];
         if (r.kind == kind::Photometry) m.Photometry(r, lineOf[i]);

@@ -15,6 +15,7 @@
 
 namespace qnr::app { struct OptsRec; }
 namespace qnr { class SkyCatalogs; }
+namespace qnr::radio { class PlsrList; struct PulsarRecord; }
 
 namespace qnr::journal {
 
@@ -28,6 +29,8 @@ struct Tolerances {
     // Z: absolute plus relative to the catalog z.
     double zAbsolute = 0.002;
     double zRelative = 0.03;
+    // Pulse times: this many sample intervals plus half the catalog pulse width.
+    double pulsarSamples = 3;
 };
 // "name = value" lines (# starts a comment); the error names the bad line.
 struct ToleranceRead {
@@ -84,12 +87,15 @@ public:
     // The telescope's base magnitude (the photometer's zero point).
     Extended BaseMagnitude(int telescope) const;
     const app::OptsRec& opts() const { return opts_; }
+    // The pulsar catalog's entry of a name ("J0332+5434"); null when none.
+    const radio::PulsarRecord* Pulsar(const std::string& name);
 
 private:
     platform::Services& services_;
     const app::OptsRec& opts_;
     std::unique_ptr<SkyCatalogs> sky_;
     std::map<std::string, std::optional<FieldObject>> found_;
+    std::unique_ptr<radio::PlsrList> pulsars_;
 };
 
 // A class folder: its subfolders are the groups; a folder that holds a

@@ -16,6 +16,8 @@
 #include "photometry/ObsResult.h"
 #include "photometry/Photometer.h"
 #include "platform/Headless.h"
+#include "radio/PlsrAnal.h"
+#include "radio/Pulsars.h"
 #include "support/Fakes.h"
 
 namespace qnr::journal {
@@ -178,6 +180,52 @@ TEST_F(GradeTest, ADamagedGroupIsReportedAndTheOthersMarked) {
     EXPECT_FALSE(d.journalFound);
     ASSERT_EQ(d.problems.size(), 1u);
     EXPECT_NE(d.problems[0].find("no journal"), std::string::npos);
+}
+
+TEST_F(GradeTest, PulseTimesAgainstTheCatalogDispersionAndPeriod) {
+    AnswerKeys keys(services, opts);
+    const radio::PulsarRecord* psr = keys.Pulsar("J0332+5434");
+    ASSERT_NE(psr, nullptr);
+    // A recording of three channels, as the receiver fills it; the journal names its pulsar.
+    radio::RcvrDataObj data;
+    data.name = "Qnra-7";
+    data.slaveCount = 2;
+    data.freq = {600, 400, 300};
+    data.start = 52379.25;
+    data.dt = 0.01;
+    data.rows.resize(400);
+    const Extended jd = data.start + 2400000;
+    const Extended period = radio::PeriodAt(*psr, jd);
+    radio::CurrentReadings r;
+    r.time[0] = 1.0L;                                                           // the reference channel
+    r.time[1] = 1.0L + radio::DispersionDelay(psr->dm, 400, 600) + 2 * period;  // right, two pulses later
+    r.time[2] = 1.0L + radio::DispersionDelay(psr->dm, 300, 600) + period / 2;  // half a period off
+    std::string csv = radio::MeasurementFileHeader("2002-04-15", "05:00:00", "12", {"Aaa Bbb"});
+    for (int ch = 0; ch < 3; ++ch) csv += radio::MeasurementLine(data, ch, r) + "\r\n";
+    // A second pulse in the reference channel: a whole number of periods.
+    radio::CurrentReadings again;
+    again.time[0] = 1.0L + 5 * period;
+    csv += radio::MeasurementLine(data, 0, again) + "\r\n";
+    // A recording the journal never heard of.
+    data.start = 52379.5;
+    csv += radio::MeasurementLine(data, 0, r) + "\r\n";
+    Record recording;
+    recording.kind = kind::PulsarRecording;
+    recording.Set("start", "52379.25000000");
+    recording.object = radio::JName(*psr);
+    recording.file = "/x/Qnra-7.PLR";
+    WriteJournal(classFolder.file("AAaa/"), {recording});
+    test::WriteAll(classFolder.file("AAaa/Pulsars.CSV"), std::vector<std::uint8_t>(csv.begin(), csv.end()));
+
+    const GroupReport g = GradeGroup(fake.files, classFolder.file("AAaa/"), "AAaa", keys, Tolerances{});
+    ASSERT_EQ(g.values.size(), 4u) << GradeCsv(ClassReport{"", {g}});
+    EXPECT_EQ(g.values[0].quantity, "delay_400.00_600.00");
+    EXPECT_EQ(g.values[0].mark, Mark::Right);
+    EXPECT_EQ(g.values[1].mark, Mark::Wrong);
+    EXPECT_NEAR(std::fabs(g.values[1].deviation), static_cast<double>(period / 2 / 0.01), 1);
+    EXPECT_EQ(g.values[2].quantity, "pulse_interval");
+    EXPECT_EQ(g.values[2].mark, Mark::Right);
+    EXPECT_EQ(g.values[3].mark, Mark::Unidentifiable);
 }
 
 TEST(ToleranceFileTest, SetsEachToleranceAndNamesABadLine) {
