@@ -147,6 +147,17 @@ std::optional<FieldObject> AnswerKeys::Object(const Record& record) {
                 break;
             }
         }
+        // A galaxy as the instruments see it, with the catalog z the spectrometer gives its spectrum.
+        GalaxyList& galaxies = sky_->instrument.galaxies;
+        galaxies.Reset();
+        while (!result) {
+            const GalaxyEntry* g = galaxies.Next();
+            if (!g) break;
+            if (observatory::GalaxyAsObject(*g).name != record.object) continue;
+            result = observatory::GalaxyAsObject(*g);
+            result->Z = g->spare;
+        }
+        galaxies.Reset();
     }
     found_[where] = result;
     return result;

@@ -21,7 +21,8 @@ std::optional<double> Record::ValueOf(const std::string& name) const {
 }
 
 std::string JournalTime(double jd) {
-    if (jd == 0) return {};
+    // Day numbers of the years the observation dialog takes; no text for others.
+    if (!(jd > 2415018.5 - 700000 && jd < 2415018.5 + 2300000)) return {};
     return StampStr(static_cast<double>(static_cast<Extended>(jd) - JulianDateOfDayZero), true);
 }
 
@@ -132,7 +133,7 @@ public:
             return true;
         }
         const auto r = std::from_chars(s_.data() + pos_, s_.data() + s_.size(), out);
-        if (r.ec != std::errc() || r.ptr == s_.data() + pos_) return Fail("a number expected");
+        if (r.ec != std::errc() || r.ptr == s_.data() + pos_ || !std::isfinite(out)) return Fail("a number expected");
         pos_ = static_cast<std::size_t>(r.ptr - s_.data());
         return true;
     }
@@ -187,8 +188,10 @@ std::string EncodeRecord(const Record& r) {
     PutKey(out, "kind");
     PutText(out, r.kind);
     if (r.jd != 0) {
-        PutKey(out, "time");
-        PutText(out, JournalTime(r.jd));
+        if (const std::string t = JournalTime(r.jd); !t.empty()) {
+            PutKey(out, "time");
+            PutText(out, t);
+        }
         PutKey(out, "jd");
         PutNumber(out, r.jd);
     }
@@ -284,6 +287,7 @@ ParsedLine ParseRecordLine(const std::string& line) {
     if (!haveVersion) return {std::nullopt, "no format version"};
     if (r.kind.empty()) return {std::nullopt, "no kind"};
     r.pointed = haveRa && haveDec;
+    if (!r.pointed) r.raHours = r.decDeg = 0;
     return {std::move(r), {}};
 }
 

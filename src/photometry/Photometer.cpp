@@ -516,7 +516,9 @@ journal::Record Photometer::JournalRecord() {
     r.Set("aperture_diameter_arcmin", FixedStr(handOff_.PhotometerApertureDegrees() * 120, 3));
     r.Set("results", pending_.kind == 1 ? "magnitudes" : "counts");
     r.object = pendingStar_;
-    r.id = pending_.objectId;
+    // The ID the line has now: "Observational Data" may have renamed it.
+    const std::string id = starIds_.Of(pendingStar_);
+    r.id = id.empty() ? pending_.objectId : id;
     for (std::size_t f = 0; f < static_cast<std::size_t>(FilterCount); ++f)
         if (pendingHas_[f]) r.Value(names[f], static_cast<double>(pending_.values[f]));
     if (lastSet_ && !lastSet_->sky) {

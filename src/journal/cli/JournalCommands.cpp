@@ -157,8 +157,11 @@ void RegisterJournalCommands(tool::Registry& registry) {
         "journal and results file, and marks every recorded value against the key the instruments' code gives for\n"
         "the catalog object the journal names: magnitudes within photometry_sigma (3) expected counting errors at\n"
         "the record's telescope and integration, at least photometry_floor_mag (0.05); spectral types within\n"
-        "sp_type_subclasses (2); Z within z_absolute (0.002) + z_relative (0.03) x z. A value no journal record\n"
-        "accounts for is unidentifiable. --tolerances FILE sets them as \"name = value\" lines.\n");
+        "sp_type_subclasses (2); Z within z_absolute (0.002) + z_relative (0.03) x z; a pulse delay between\n"
+        "two channels of a recording within pulsar_samples (3) sample intervals + half the pulse width of the\n"
+        "catalog DM's delay (modulo the period). A value no journal record accounts for is unidentifiable.\n"
+        "--tolerances FILE sets them as \"name = value\" lines. --csv OUT: one row a value; --html OUT: one\n"
+        "self-contained page.\n");
 }
 
 }  // namespace qnr::journal
