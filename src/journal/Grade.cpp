@@ -247,6 +247,7 @@ struct GroupMarker {
                 v.deviation = static_cast<double>(diff);
                 v.unit = "mag";
             }
+            v.inTolerances = static_cast<double>(diff / allowed);
             v.mark = std::fabs(diff) <= allowed ? Mark::Right : Mark::Wrong;
             report.values.push_back(v);
         }
@@ -286,6 +287,7 @@ struct GroupMarker {
                 v.mark = Mark::NoKey;
             } else if (a && b) {
                 v.deviation = *a - *b;
+                v.inTolerances = tol.subclasses > 0 ? v.deviation / tol.subclasses : (v.deviation == 0 ? 0 : 2);
                 v.mark = std::abs(*a - *b) <= tol.subclasses ? Mark::Right : Mark::Wrong;
             } else {
                 v.mark = SplitSpectralType(given).C == SplitSpectralType(object->spType).C ? Mark::Right : Mark::Wrong;
@@ -298,6 +300,7 @@ struct GroupMarker {
             v.unit = "tolerances";
             const double diff = z.value_or(0) - key;
             v.deviation = diff / allowed;
+            v.inTolerances = v.deviation;
             v.mark = z && std::fabs(diff) <= allowed ? Mark::Right : Mark::Wrong;
         }
         report.values.push_back(v);
@@ -372,6 +375,7 @@ struct GroupMarker {
                 v.tolerance = FixedStr(allowed, 4) + " s";
                 v.deviation = static_cast<double>(diff / dt);
                 v.unit = "samples";
+                v.inTolerances = static_cast<double>(diff / allowed);
                 v.mark = std::fabs(diff) <= allowed ? Mark::Right : Mark::Wrong;
                 report.values.push_back(v);
             }
@@ -473,6 +477,7 @@ ClassReport GradeClass(platform::FileSystem& files, const std::string& classFold
                        const Tolerances& tolerances) {
     ClassReport report;
     report.folder = platform::WithTrailingSlash(classFolder);
+    report.tolerances = tolerances;
     if (ReadFolderJournal(files, report.folder).found) {
         std::string name = report.folder.substr(0, report.folder.size() - 1);
         report.groups.push_back(GradeGroup(files, report.folder, platform::FileNameOf(name), keys, tolerances));

@@ -52,6 +52,7 @@ struct MarkedValue {
     Mark mark = Mark::NoKey;
     double deviation = 0;  // value - key in `unit`s (sigma, subclasses, tolerance)
     std::string unit;
+    double inTolerances = 0;  // value - key over the tolerance: right within +-1
     std::string tolerance;
     std::string where;     // the file or journal line it came from
 };
@@ -69,6 +70,7 @@ struct GroupReport {
 
 struct ClassReport {
     std::string folder;
+    Tolerances tolerances;
     std::vector<GroupReport> groups;
     int Count(Mark mark) const;
     int values() const;

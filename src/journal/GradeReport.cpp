@@ -30,37 +30,50 @@ std::string Html(const std::string& s) {
     return out;
 }
 
+std::string ToleranceText(const Tolerances& t) {
+    auto n = [](double v) { return TrimFixedStr(static_cast<Extended>(v), 4); };
+    return "magnitudes within " + n(t.photometrySigma) + " expected counting errors (at least " +
+           n(t.photometryFloor) + " mag); spectral types within " + std::to_string(t.subclasses) +
+           " subclasses; Z within " + n(t.zAbsolute) + " + " + n(t.zRelative) + " z; pulse times within " +
+           n(t.pulsarSamples) + " sample intervals + half the pulse width";
+}
+
 std::string Percent(int part, int whole) {
     return whole == 0 ? std::string("-") : FixedStr(100.0L * part / whole, 0) + "%";
 }
 
-// The group's deviations as bars within +-2 tolerances: right values green, wrong red.
+// The group's marked values as bars of their deviation from the key in
+// tolerances (clipped at 2): right values green within the dashed lines,
+// wrong ones red beyond them.
 std::string DeviationSvg(const GroupReport& g) {
     std::vector<const MarkedValue*> shown;
     for (const MarkedValue& v : g.values)
         if (v.mark == Mark::Right || v.mark == Mark::Wrong) shown.push_back(&v);
     if (shown.empty()) return {};
-    const int w = 16, h = 120, width = std::max(200, static_cast<int>(shown.size()) * w + 40);
+    const int w = 18, h = 120, left = 40, mid = 10 + h / 2, unit = h / 4;
+    const int width = std::max(420, left + static_cast<int>(shown.size()) * w + 10);
     std::ostringstream s;
-    s << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << width << "\" height=\"" << h + 20
-      << "\" role=\"img\" aria-label=\"deviations\">";
-    s << "<line x1=\"30\" y1=\"" << h / 2 << "\" x2=\"" << width << "\" y2=\"" << h / 2 << "\" stroke=\"#888\"/>";
-    s << "<text x=\"0\" y=\"12\" font-size=\"10\">+</text><text x=\"0\" y=\"" << h << "\" font-size=\"10\">-</text>";
+    s << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << width << "\" height=\"" << h + 40
+      << "\" font-family=\"sans-serif\" font-size=\"10\" role=\"img\" aria-label=\"deviations from the keys\">";
+    for (int k = -2; k <= 2; ++k) {
+        const int y = mid - k * unit;
+        s << "<line x1=\"" << left << "\" y1=\"" << y << "\" x2=\"" << width << "\" y2=\"" << y << "\" stroke=\""
+          << (k == 0 ? "#666" : "#ccc") << "\"" << (std::abs(k) == 1 ? " stroke-dasharray=\"4 3\"" : "") << "/>";
+        s << "<text x=\"" << left - 6 << "\" y=\"" << y + 3 << "\" text-anchor=\"end\">" << (k > 0 ? "+" : "") << k
+          << "</text>";
+    }
     for (std::size_t i = 0; i < shown.size(); ++i) {
         const MarkedValue& v = *shown[i];
-        // Scaled to the value's own tolerance where it has one in its unit.
-        double d = v.deviation;
-        if (v.unit == "sigma") d /= 3;
-        else if (v.unit == "subclasses") d /= 2;
-        d = std::max(-2.0, std::min(2.0, d));
-        const int len = static_cast<int>(std::lround(std::fabs(d) * (h / 4.0)));
-        const int x = 34 + static_cast<int>(i) * w;
-        const int y = d >= 0 ? h / 2 - len : h / 2;
-        s << "<rect x=\"" << x << "\" y=\"" << y << "\" width=\"" << w - 4 << "\" height=\"" << std::max(1, len)
-          << "\" fill=\"" << (v.mark == Mark::Right ? "#2e7d32" : "#c62828") << "\"><title>" << Html(v.id) << " "
-          << Html(v.quantity) << "</title></rect>";
+        const double d = std::max(-2.0, std::min(2.0, v.inTolerances));
+        const int len = std::max(1, static_cast<int>(std::lround(std::fabs(d) * unit)));
+        const int x = left + 4 + static_cast<int>(i) * w;
+        const int y = d >= 0 ? mid - len : mid;
+        s << "<rect x=\"" << x << "\" y=\"" << y << "\" width=\"" << w - 5 << "\" height=\"" << len << "\" fill=\""
+          << (v.mark == Mark::Right ? "#2e7d32" : "#c62828") << "\"><title>" << Html(v.id) << " " << Html(v.quantity)
+          << ": " << Html(v.value) << " against " << Html(v.key) << "</title></rect>";
     }
-    s << "<text x=\"34\" y=\"" << h + 14 << "\" font-size=\"10\">deviation from the key, in tolerances (clipped at 2)</text>";
+    s << "<text x=\"" << left << "\" y=\"" << h + 34
+      << "\">each value's deviation from its key, in tolerances (within the dashed lines: right)</text>";
     s << "</svg>";
     return s.str();
 }
@@ -93,6 +106,13 @@ std::string GradeText(const ClassReport& report) {
     int problems = 0;
     for (const GroupReport& g : report.groups) problems += static_cast<int>(g.problems.size());
     out << "class_problems = " << problems << "\n";
+    const Tolerances& t = report.tolerances;
+    out << "tolerance_photometry_sigma = " << TrimFixedStr(static_cast<Extended>(t.photometrySigma), 4) << "\n";
+    out << "tolerance_photometry_floor_mag = " << TrimFixedStr(static_cast<Extended>(t.photometryFloor), 4) << "\n";
+    out << "tolerance_sp_type_subclasses = " << t.subclasses << "\n";
+    out << "tolerance_z_absolute = " << TrimFixedStr(static_cast<Extended>(t.zAbsolute), 4) << "\n";
+    out << "tolerance_z_relative = " << TrimFixedStr(static_cast<Extended>(t.zRelative), 4) << "\n";
+    out << "tolerance_pulsar_samples = " << TrimFixedStr(static_cast<Extended>(t.pulsarSamples), 4) << "\n";
     return out.str();
 }
 
@@ -119,16 +139,18 @@ std::string GradeHtml(const ClassReport& report) {
     s << "<h1>Marks of the class in " << Html(report.folder) << "</h1>\n";
     s << "<p>" << report.groups.size() << " groups, " << report.values() << " values: " << report.Count(Mark::Right)
       << " right, " << report.Count(Mark::Wrong) << " wrong, " << report.Count(Mark::Unidentifiable)
-      << " not identifiable.</p>\n";
+      << " not identifiable.</p>\n<p>Right: " << Html(ToleranceText(report.tolerances))
+      << ". Not identifiable: a value no journal record accounts for.</p>\n";
     s << "<table><tr><th>Group</th><th>Values</th><th>Right</th><th>Wrong</th><th>Not identifiable</th><th>Score</th>"
          "<th>Problems</th></tr>\n";
     for (const GroupReport& g : report.groups) {
         const int right = g.Count(Mark::Right), wrong = g.Count(Mark::Wrong);
         s << "<tr><td><a href=\"#g-" << Html(g.name) << "\">" << Html(g.name) << "</a></td><td>" << g.values.size()
-          << "</td><td class=\"right\">" << right << "</td><td class=\"wrong\">" << wrong
-          << "</td><td class=\"unidentifiable\">" << g.Count(Mark::Unidentifiable) << "</td><td>"
-          << Percent(right, right + wrong + g.Count(Mark::Unidentifiable)) << "</td><td class=\"problem\">"
-          << g.problems.size() << "</td></tr>\n";
+          << "</td><td class=\"right\">" << right << "</td><td" << (wrong ? " class=\"wrong\"" : "") << ">" << wrong
+          << "</td><td" << (g.Count(Mark::Unidentifiable) ? " class=\"unidentifiable\"" : "") << ">"
+          << g.Count(Mark::Unidentifiable) << "</td><td>"
+          << Percent(right, right + wrong + g.Count(Mark::Unidentifiable)) << "</td><td"
+          << (g.problems.empty() ? "" : " class=\"problem\"") << ">" << g.problems.size() << "</td></tr>\n";
     }
     s << "</table>\n";
     for (const GroupReport& g : report.groups) {

@@ -218,7 +218,7 @@ TEST_F(GradeTest, PulseTimesAgainstTheCatalogDispersionAndPeriod) {
     test::WriteAll(classFolder.file("AAaa/Pulsars.CSV"), std::vector<std::uint8_t>(csv.begin(), csv.end()));
 
     const GroupReport g = GradeGroup(fake.files, classFolder.file("AAaa/"), "AAaa", keys, Tolerances{});
-    ASSERT_EQ(g.values.size(), 4u) << GradeCsv(ClassReport{"", {g}});
+    ASSERT_EQ(g.values.size(), 4u) << GradeCsv(ClassReport{"", {}, {g}});
     EXPECT_EQ(g.values[0].quantity, "delay_400.00_600.00");
     EXPECT_EQ(g.values[0].mark, Mark::Right);
     EXPECT_EQ(g.values[1].mark, Mark::Wrong);
