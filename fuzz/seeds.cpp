@@ -12,6 +12,7 @@
 #include "catalogs/AstFlDlg.h"
 #include "catalogs/ExtendedObjects.h"
 #include "catalogs/Star_Cat.h"
+#include "journal/Record.h"
 #include "observatory/HotList.h"
 #include "photometry/ObsResult.h"
 #include "radio/RadiOpts.h"
@@ -110,6 +111,38 @@ int main(int argc, char** argv) {
         platform.clock.now += 1.1;
         log.WriteLogout();
         Write("user_log", "ZARNLOG.LOG", Read(tmp.file("ZARNLOG.LOG")));
+    }
+
+    // A journal of each kind of record, its last line cut short.
+    {
+        journal::Record p;
+        p.kind = journal::kind::Photometry;
+        p.jd = 2452379.7083;
+        p.telescope = "1.0m Telescope";
+        p.pointed = true;
+        p.raHours = 12.70611111;
+        p.decDeg = -0.5525;
+        p.instrument = "Photometer";
+        p.Set("filter", "V");
+        p.Set("integration_s", "10.0");
+        p.object = "04967-03208";
+        p.id = "Qnra-LAB";
+        p.Value("V", 11.662);
+        journal::Record s = p;
+        s.kind = journal::kind::Spectrum;
+        s.values.clear();
+        s.file = "/home/student/ABbb/Qnra-LAB_a.CSP";
+        journal::Record c;
+        c.kind = journal::kind::Classification;
+        c.Set("sp_type", "G2V");
+        c.source = s.file;
+        journal::Record m;
+        m.kind = journal::kind::PulsarMeasurement;
+        m.Set("start", "52379.25000000");
+        m.object = "J0332+5434";
+        std::string text = journal::EncodeRecord(p) + journal::EncodeRecord(s) + journal::EncodeRecord(c);
+        const std::string last = journal::EncodeRecord(m);
+        Write("journal", "Journal.jsonl", text + last.substr(0, last.size() / 2));
     }
 
     // The orbit file: its first few bodies.

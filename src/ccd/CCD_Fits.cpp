@@ -9,6 +9,7 @@
 
 #include "astro/BinFile.h"
 #include "astro/StringUt.h"
+#include "journal/Record.h"
 
 namespace qnr::ccd {
 
@@ -244,6 +245,27 @@ std::vector<std::uint8_t> BmpBytes(const std::vector<std::uint8_t>& indexes, int
         w.zeros(row - static_cast<std::size_t>(width));
     }
     return w.take();
+}
+
+journal::Record ImageJournalRecord(const FitsHeader& h, const std::string& path, Extended startJd, int telescope,
+                                   const std::string& centreObject) {
+    journal::Record r;
+    r.kind = journal::kind::Image;
+    r.jd = static_cast<double>(startJd);
+    r.telescope = h.telescope;
+    r.pointed = true;
+    r.raHours = static_cast<double>(h.ra);
+    r.decDeg = static_cast<double>(h.dec);
+    r.instrument = h.instrument;
+    r.Set("telescope_index", std::to_string(telescope));
+    r.Set("filter", FilterNames[static_cast<std::size_t>(std::clamp(h.filter, 0, 4))]);
+    r.Set("exposure_s", FixedStr(h.exposure, 1));
+    r.Set("gain", std::to_string(h.gain));
+    r.Set("size", std::to_string(h.width) + "x" + std::to_string(h.height));
+    r.object = centreObject;
+    r.id = h.object;
+    r.file = path;
+    return r;
 }
 
 }  // namespace qnr::ccd

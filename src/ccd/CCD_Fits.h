@@ -11,6 +11,8 @@
 #include "ccd/CCD_Img.h"
 #include "platform/Services.h"
 
+namespace qnr::journal { struct Record; }
+
 namespace qnr::ccd {
 
 inline constexpr std::size_t FitsBlock = 2880;
@@ -37,6 +39,11 @@ struct FitsHeader {
     std::string dateObs;    // the start of the exposure
     int gain = 1;
 };
+
+// The journal's record of an image saved at path: the header's settings, the
+// exposure's start and the catalog name of the object at the field's centre.
+journal::Record ImageJournalRecord(const FitsHeader& header, const std::string& path, Extended startJd,
+                                   int telescope, const std::string& centreObject);
 
 // Record formatters, each exactly 80 characters.
 std::string LogicalRecord(const std::string& key, bool value);

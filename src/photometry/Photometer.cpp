@@ -7,6 +7,7 @@
 #include "astro/StringUt.h"
 #include "catalogs/CousinsColours.h"
 #include "catalogs/SkyCatalogs.h"
+#include "journal/Journal.h"
 #include "observatory/FieldView.h"
 #include "observatory/HandOff.h"
 
@@ -310,8 +311,8 @@ void Photometer::Start() {
     const Extended skyMag =
         skyBrightness_[f] - 2.5L * std::log10(RelativeApertureArea(AperturePosition()));
     zp_ = static_cast<Single>(handOff_.TelescopeBaseMagnitude());
-    starRate_ = std::pow(10.0L, (mags_[f] - zp_) / -2.5L);
-    skyRate_ = std::pow(10.0L, (skyMag - zp_) / -2.5L);
+    starRate_ = CountRate(mags_[f], zp_);
+    skyRate_ = CountRate(skyMag, zp_);
     tickMs_ = std::max(1, static_cast<int>(opts_.photometerTimerWait));
     ticksPerIntegration_ = TicksForIntegration(IntegrationMs(timeIndex_), tickMs_);
     setSky_ = readingSky_;
@@ -400,10 +401,8 @@ void Photometer::FinishSet() {
         if (r.magnitudeValid) {
             r.magnitude = zp_ - 2.5L * std::log10(net / u);
             // The sky subtracted carries the noise of its own reading.
-            const Extended skyCounts = r.skyRate * seconds, skyRead = skyReadCounts_[t][f];
-            const Extended variance =
-                static_cast<Extended>(cumulative_) + (skyRead > 0 ? skyCounts * skyCounts / skyRead : 0);
-            r.magnitudeError = MagPerRelativeError * std::sqrt(variance) / r.netCounts;
+            r.magnitudeError = CountingMagnitudeError(static_cast<Extended>(cumulative_), r.netCounts,
+                                                      r.skyRate * seconds, skyReadCounts_[t][f]);
         }
         const bool magnitudes = pending_.kind == 1;
         pending_.values[f] = magnitudes ? (r.magnitudeValid ? r.magnitude : 0) : m;
@@ -493,9 +492,54 @@ void Photometer::Record() {
         for (std::size_t f = 0; f < static_cast<std::size_t>(FilterCount); ++f)
             if (pendingHas_[f]) entry.values[f] = pending_.values[f];
     });
+    if (recorded_ && links_.journal) links_.journal->Append(JournalRecord());
     if (recorded_) services_.dialogs->show(SavedText, "Data Saved", Icon::Information);
     else starIds_.Recorded(pendingStar_, before);
     display_.recordEnabled = !recorded_;
+}
+
+journal::Record Photometer::JournalRecord() {
+    journal::Record r;
+    r.kind = journal::kind::Photometry;
+    r.jd = pending_.timeValue != 0 ? static_cast<double>(pending_.timeValue + JulianDateOfDayZero) : 0;
+    r.telescope = opts_.telescopes[static_cast<std::size_t>(telescope_)].name;
+    r.pointed = true;
+    r.raHours = static_cast<double>(handOff_.RightAscension());
+    r.decDeg = static_cast<double>(handOff_.Declination());
+    r.instrument = "Photometer";
+    static const char* names[] = {"U", "B", "V", "R", "I"};
+    r.Set("telescope_index", std::to_string(telescope_));
+    r.Set("filter", names[filter_]);
+    r.Set("integration_s", FixedStr(IntegrationSeconds(timeIndex_), 1));
+    r.Set("integrations", std::to_string(count_));
+    r.Set("aperture", std::to_string(AperturePosition()));
+    r.Set("aperture_diameter_arcmin", FixedStr(handOff_.PhotometerApertureDegrees() * 120, 3));
+    r.Set("results", pending_.kind == 1 ? "magnitudes" : "counts");
+    r.object = pendingStar_;
+    // The ID the line has now: "Observational Data" may have renamed it.
+    const std::string id = starIds_.Of(pendingStar_);
+    r.id = id.empty() ? pending_.objectId : id;
+    for (std::size_t f = 0; f < static_cast<std::size_t>(FilterCount); ++f)
+        if (pendingHas_[f]) r.Value(names[f], static_cast<double>(pending_.values[f]));
+    if (lastSet_ && !lastSet_->sky) {
+        r.Value("counts", static_cast<double>(lastSet_->counts));
+        r.Value("sky_rate", static_cast<double>(lastSet_->skyRate));
+        r.Value("magnitude_error", static_cast<double>(lastSet_->magnitudeError));
+    }
+    return r;
+}
+
+Extended CountingMagnitudeError(Extended allCounts, Extended netCounts, Extended skyCounts, Extended skyReadCounts) {
+    if (netCounts <= 0) return 0;
+    const Extended variance = allCounts + (skyReadCounts > 0 ? skyCounts * skyCounts / skyReadCounts : 0);
+    return MagPerRelativeError * std::sqrt(variance) / netCounts;
+}
+
+Extended CountRate(Extended magnitude, Extended baseMagnitude) { return std::pow(10.0L, (magnitude - baseMagnitude) / -2.5L); }
+
+Extended CountsPerSecond(const app::OptsRec& opts, Extended magnitude, Extended baseMagnitude) {
+    const Extended ticksPerSecond = 1000.0L / std::max(1, static_cast<int>(opts.photometerTimerWait));
+    return static_cast<Extended>(opts.photometerBaseCount) * ticksPerSecond * CountRate(magnitude, baseMagnitude);
 }
 
 bool Photometer::CloseQuery() {

@@ -22,6 +22,7 @@
 #include "platform/Services.h"
 
 namespace qnr::app { struct OptsRec; }
+namespace qnr::journal { class Journal; struct Record; }
 namespace qnr::observatory { class TelescopeHandOff; }
 
 namespace qnr::photometry {
@@ -50,6 +51,16 @@ Extended RelativeApertureArea(int position);
 Extended ApertureMagnitude(Extended m, Extended fraction);
 // The whole ticks of an integration: the first k with k x wait >= the time.
 int TicksForIntegration(int integrationMs, int timerWaitMs);
+
+// The error in magnitudes of a sky-subtracted reading: the counts of the set
+// (object and sky in the aperture), the net counts, the sky's share and the
+// counts of the sky reading it was subtracted from (its own noise).
+Extended CountingMagnitudeError(Extended allCounts, Extended netCounts, Extended skyCounts, Extended skyReadCounts);
+// The rate of a magnitude at a telescope's base magnitude in units of the
+// photometer's base count per tick.
+Extended CountRate(Extended magnitude, Extended baseMagnitude);
+// The counts per second the photometer's ticks gather from that light.
+Extended CountsPerSecond(const app::OptsRec& opts, Extended magnitude, Extended baseMagnitude);
 
 // U, B, V, R, I of a catalog object (UbvriMagnitudes: R and I from the
 // Cousins colour relations of dwarfs and giants); an unknown colour (30 or
@@ -98,6 +109,8 @@ struct PhotometerLinks {
     std::function<void(bool)> shown;
     // Whether a line of the results list has an ID (a new star's numbered ID skips it).
     StarIds::InUse idInUse;
+    // The group's observing journal; null keeps none.
+    journal::Journal* journal = nullptr;
 };
 
 class Photometer final : public InstrumentAcceptance {
@@ -180,6 +193,7 @@ private:
     void ShowMagnitudeStored();
     void ShowElapsed();
     std::string UnrecordedQuestion() const;
+    journal::Record JournalRecord();
     bool SkyPendingExempt() const;
     bool PendingHoldsValue() const;
     Extended PointFraction(const FieldObject& record) const;

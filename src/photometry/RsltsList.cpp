@@ -141,6 +141,7 @@ bool ResultsList::Record(const std::string& objectId, double timeValue, const st
         list_.InsertSorted(copy);
     }
     unsaved_ = true;
+    lastRecorded_ = copy;
     TellRenamed(id, copy.objectId);
     EnableDisplay();
     if (linesShown()) Rebuild();

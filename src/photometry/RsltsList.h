@@ -66,6 +66,8 @@ public:
     // entry in time order); Cancel changes nothing.
     bool Record(const std::string& objectId, double timeValue, const std::function<void(ObsResult&)>& fill,
                 const EntryDialog& dialog);
+    // The entry as the last OK of Record stored it (what the group typed).
+    const std::optional<ObsResult>& lastRecorded() const { return lastRecorded_; }
 
     // Display/Print/Save: the header for "Compute Magnitudes" and one line per entry.
     void ShowAll();
@@ -136,6 +138,7 @@ private:
     ObsResult undoEntry_;             // the entry before the edit, or the deleted one
     ObsResult* undoTarget_ = nullptr;  // the edited entry
     int undoIndex_ = -1;              // the deleted entry's place
+    std::optional<ObsResult> lastRecorded_;
 };
 
 }  // namespace qnr::photometry

@@ -187,6 +187,42 @@ int StdFileSystem::appendFile(const std::string& path, const Bytes& bytes) {
     return code;
 }
 
+int FileSystem::appendRecord(const std::string& path, const Bytes& line) {
+    Bytes bytes;
+    if (exists(path)) {
+        const ReadResult old = readFile(path, std::size_t(-1));
+        if (old.code != 0) return old.code;
+        if (!old.bytes.empty() && old.bytes.back() != '\n') bytes.push_back('\n');
+    }
+    bytes.insert(bytes.end(), line.begin(), line.end());
+    return appendFile(path, bytes);
+}
+
+int StdFileSystem::appendRecord(const std::string& path, const Bytes& line) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return IoCodeFromErrno(errno);
+    Bytes bytes;
+    struct stat st {};
+    char last = '\n';
+    if (::fstat(fd, &st) == 0 && st.st_size > 0 && ::pread(fd, &last, 1, st.st_size - 1) == 1 && last != '\n')
+        bytes.push_back('\n');
+    bytes.insert(bytes.end(), line.begin(), line.end());
+    int code = 0;
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            code = IoCodeFromErrno(errno);
+            break;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (code == 0 && ::fsync(fd) != 0) code = IoCodeFromErrno(errno);
+    if (::close(fd) != 0 && code == 0) code = IoCodeFromErrno(errno);
+    return code;
+}
+
 int StdFileSystem::copyFile(const std::string& from, const std::string& to) {
     // Beside the target and renamed into place, as every replacing write: a
     // failed copy leaves the old copy (an options file's backup) whole.

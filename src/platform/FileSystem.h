@@ -34,6 +34,10 @@ public:
     // that a failed write leaves the old file as it was.
     virtual int writeFileAtomic(const std::string& path, const Bytes& bytes) = 0;
     virtual int appendFile(const std::string& path, const Bytes& bytes) = 0;
+    // Appends one line-ended record in a single write, flushed to the disk
+    // before it returns; a last line left unfinished by an earlier crash is
+    // ended first, so it stays one damaged line and never swallows this one.
+    virtual int appendRecord(const std::string& path, const Bytes& line);
     virtual int copyFile(const std::string& from, const std::string& to) = 0;
     virtual int removeFile(const std::string& path) = 0;
     // Creates the folder and any missing parents.
@@ -62,6 +66,7 @@ public:
     ReadResult readFile(const std::string& path, std::size_t maxBytes) override;
     int writeFileAtomic(const std::string& path, const Bytes& bytes) override;
     int appendFile(const std::string& path, const Bytes& bytes) override;
+    int appendRecord(const std::string& path, const Bytes& line) override;
     int copyFile(const std::string& from, const std::string& to) override;
     int removeFile(const std::string& path) override;
     int makeFolders(const std::string& path) override;

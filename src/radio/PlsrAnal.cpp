@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "astro/StringUt.h"
+#include "journal/Journal.h"
 
 namespace qnr::radio {
 
@@ -403,6 +404,7 @@ bool PlsrAnalysis::Save1() {
     }
     saveDir_ = platform::FolderOf(path);
     UpdateSaveCommands();
+    if (links_.journal) links_.journal->Append(JournalRecord(journal::kind::PulsarRecording, path));
     return true;
 }
 
@@ -514,7 +516,28 @@ bool PlsrAnalysis::Save2() {
     measurementsSaved_ = true;
     measDir_ = folder;
     measName_ = name;
+    if (links_.journal) links_.journal->Append(JournalRecord(journal::kind::PulsarMeasurement, path));
     return true;
+}
+
+journal::Record PlsrAnalysis::JournalRecord(const char* kind, const std::string& path) const {
+    journal::Record r;
+    r.kind = kind;
+    // The recording's first sample: what the measurement lines' "Start (JD)" holds.
+    r.jd = static_cast<double>(data_.start + 2400000);
+    r.instrument = kind == std::string(journal::kind::PulsarRecording) ? "Receiver" : "Pulsar Analysis";
+    for (int i = 0; i < data_.Channels(); ++i)
+        r.Set("freq" + std::to_string(i + 1) + "_mhz", FixedStr(data_.freq[static_cast<std::size_t>(i)], 2));
+    r.Set("aperture_m", std::to_string(data_.aperture));
+    r.Set("sample_interval_ms", FixedStr(data_.dt * 1000, 2));
+    r.Set("start", FixedStr(data_.start, 8));
+    r.object = data_.catalogName;
+    r.id = data_.name;
+    if (kind == std::string(journal::kind::PulsarMeasurement)) r.Value("lines", static_cast<double>(measurements_.size()));
+    else r.Value("samples", data_.Count());
+    r.file = path;
+    r.source = data_.fileName;
+    return r;
 }
 
 void PlsrAnalysis::ReviewAccepted(std::vector<std::string> lines) {

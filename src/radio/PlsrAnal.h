@@ -13,6 +13,8 @@
 #include "platform/Services.h"
 #include "radio/RcvrData.h"
 
+namespace qnr::journal { class Journal; struct Record; }
+
 namespace qnr::radio {
 
 struct CurrentReadings {
@@ -80,6 +82,8 @@ struct AnalysisLinks {
     std::function<void()> runSpreadsheet;
     // Date and time texts for the ".CSV" header.
     std::function<std::pair<std::string, std::string>()> now;
+    // The group's observing journal; null keeps none.
+    journal::Journal* journal = nullptr;
 };
 
 class PlsrAnalysis {
@@ -168,6 +172,8 @@ private:
     std::string ProposeMeasurementName(const std::string& folder);
     bool PanelHasData(int panel) const;
     void UpdateSaveCommands();
+    // The journal's record of the recording or the measurements saved at path.
+    journal::Record JournalRecord(const char* kind, const std::string& path) const;
 
     platform::Services& services_;
     RcvrDataObj& data_;

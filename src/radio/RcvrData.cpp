@@ -135,6 +135,8 @@ PlrLoad LoadPlr(platform::FileSystem& files, const std::string& path, RcvrDataOb
     RcvrDataObj fresh = data;
     fresh.rows.clear();
     fresh.loaded = fresh.saved = fresh.bufferFull = false;
+    // A file does not say which pulsar it holds; the journal's record of its saving does.
+    fresh.catalogName.clear();
     result = ParsePlrText(std::string(read.bytes.begin(), read.bytes.end()), fresh);
     if (!result.conversion.empty()) return result;
     fresh.loaded = true;

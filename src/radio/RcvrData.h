@@ -28,6 +28,9 @@ struct RcvrDataObj {
     std::vector<RcvrRow> rows;
     bool newData = false, loaded = false, saved = false, bufferFull = false;
     std::string fileName;
+    // The catalog name of the pulsar in the beam when the recording started
+    // (for the journal; a loaded file has none).
+    std::string catalogName;
 
     // Rows removed; loaded, saved and buffer-full off.
     void Empty();

@@ -243,6 +243,7 @@ void Receiver::StartReceiving() {
     if (armed_) {
         data_.rows.clear();
         data_.name = attached_ ? ExerciseIdText() : std::string();
+        data_.catalogName = attached_ ? JName(*attached_) : std::string();
         data_.aperture = static_cast<std::uint16_t>(std::clamp(radio_.aperture, 0, 65535));
         data_.slaveCount = static_cast<std::uint8_t>(SlaveCount());
         for (int i = 0; i < 3; ++i) {

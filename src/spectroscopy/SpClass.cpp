@@ -5,6 +5,7 @@
 
 #include "astro/StringUt.h"
 #include "help/TextLists.h"
+#include "astro/DateTime.h"
 #include "photometry/ObsResult.h"
 
 namespace qnr::spectroscopy {
@@ -224,6 +225,7 @@ bool ClassifyTool::LoadUnknown(const std::string& path, const std::string& label
         return false;
     }
     unknown_ = std::move(t);
+    unknownPath_ = path;
     label_ = label;
     timeValue_ = FileTimeValue(*services_.files, path);
     RemoveCursor();
@@ -507,10 +509,32 @@ Extended ClassifyTool::CursorIntensity() const {
 bool ClassifyTool::RecordClassification(const ResultsLinks& results) {
     if (!unknown_ || !results.record) return false;
     if (!results.record(label_, timeValue_, nullptr)) return false;
+    JournalToolResult(results, journal::kind::Classification, "Classification", unknownPath_);
     Report("Spectral classification added to results list.  View/Print/Save list under \"Tools\" -> \"Results "
            "Editors\" -> \"Observational Results\" on main Window.",
            "Classification Saved", Icon::Information);
     return true;
+}
+
+void JournalToolResult(const ResultsLinks& links, const char* kind, const std::string& tool,
+                       const std::string& spectrum) {
+    if (!links.journal) return;
+    const std::optional<photometry::ObsResult> entry = links.lastRecorded ? links.lastRecorded() : std::nullopt;
+    if (!entry) return;
+    journal::Record r;
+    r.kind = kind;
+    // The spectrum's observation time, which the results line carries.
+    if (entry->timeValue != 0) r.jd = static_cast<double>(entry->timeValue + JulianDateOfDayZero);
+    r.instrument = tool;
+    r.id = entry->objectId;
+    if (std::string(kind) == journal::kind::Classification) {
+        r.Set("sp_type", SpTypeText(entry->spType));
+        r.Value("sp_type_code", entry->spType);
+    } else {
+        r.Value("z", static_cast<double>(entry->z));
+    }
+    r.source = spectrum;
+    links.journal->Append(r);
 }
 
 }  // namespace qnr::spectroscopy

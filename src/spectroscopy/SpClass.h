@@ -11,6 +11,7 @@
 #include "app/Options.h"
 #include "astro/Types.h"
 #include "catalogs/SpType.h"
+#include "journal/Journal.h"
 #include "photometry/RsltsList.h"
 #include "platform/Services.h"
 #include "spectroscopy/SpectrumFiles.h"
@@ -101,7 +102,16 @@ int GrayLevel(Extended v, bool reverse);
 // the entry of an object and time (true for OK; Cancel changes nothing).
 struct ResultsLinks {
     photometry::ResultsRecorder record;
+    // The group's observing journal (null keeps none) and the entry the last
+    // recording stored, whose typed values the journal takes.
+    journal::Journal* journal = nullptr;
+    std::function<std::optional<photometry::ObsResult>()> lastRecorded;
 };
+
+// A classification or Z measurement recorded from the spectrum file
+// `spectrum`: its journal record, when the links keep a journal.
+void JournalToolResult(const ResultsLinks& links, const char* kind, const std::string& tool,
+                       const std::string& spectrum);
 
 // A held keypad cursor key: one move at the press, then MeasTimer repeats it
 // after 500 ms and every 50 ms until the key is released; presses during a
@@ -225,6 +235,7 @@ private:
 
     std::optional<SpectrumTable> unknown_;
     std::string label_;
+    std::string unknownPath_;
     double timeValue_ = 0;
 
     std::vector<NamedPath> program_;

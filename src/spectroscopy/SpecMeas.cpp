@@ -170,6 +170,7 @@ bool SpectrumEngine::LoadSpectrum(const std::string& path) {
     }
     spectrum_ = std::move(t);
     label_ = SavedSpectrumLabel(path);
+    spectrumPath_ = path;
     timeValue_ = FileTimeValue(*services_.files, path);
     SetUpView();
     return true;
@@ -268,6 +269,7 @@ bool SpectrumEngine::Record(const ResultsLinks& results) {
     if (!spectrum_ || !results.record) return false;
     if (!results.record(label_, timeValue_, [this](photometry::ObsResult& entry) { entry.z = static_cast<Single>(z_); }))
         return false;
+    JournalToolResult(results, journal::kind::Redshift, "Measuring Spectra", spectrumPath_);
     services_.dialogs->show("Z Measurement added to results list.  View/Print/Save list under \"Tools\" -> \"Results "
                             "Editors\" -> \"Observational Results\" on main Window.",
                             "Z Measurement Saved", Icon::Information);

@@ -147,6 +147,7 @@ private:
 
     std::optional<SpectrumTable> spectrum_;
     std::string label_;
+    std::string spectrumPath_;
     double timeValue_ = 0;
 
     std::vector<ZCatalogEntry> catalogs_;

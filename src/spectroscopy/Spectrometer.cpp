@@ -8,6 +8,7 @@
 #include "astro/Random.h"
 #include "astro/StringUt.h"
 #include "catalogs/SkyCatalogs.h"
+#include "journal/Journal.h"
 #include "observatory/FieldView.h"
 #include "observatory/HandOff.h"
 #include "platform/FileSystem.h"
@@ -611,7 +612,31 @@ bool Spectrometer::Save() {
     services_.files->setModifiedSeconds(path, ObservationFileSeconds(observedJd_));
     saved_ = true;
     lastSaved_ = path;
+    if (links_.journal) links_.journal->Append(JournalRecord(path));
     return true;
+}
+
+journal::Record Spectrometer::JournalRecord(const std::string& path) const {
+    journal::Record r;
+    r.kind = journal::kind::Spectrum;
+    r.jd = static_cast<double>(observedJd_);
+    const int scope = handOff_.Telescope();
+    if (scope >= 0 && scope < static_cast<int>(opts_.telescopes.size()))
+        r.telescope = opts_.telescopes[static_cast<std::size_t>(scope)].name;
+    r.pointed = true;
+    r.raHours = static_cast<double>(spectrumRa_);
+    r.decDeg = static_cast<double>(spectrumDec_);
+    r.instrument = "Spectrometer";
+    r.Set("telescope_index", std::to_string(scope));
+    r.Set("range_A", std::to_string(grid_.L0) + "-" + std::to_string(grid_.L1));
+    r.Set("ticks", std::to_string(ticks_));
+    r.Set("reading", readingSky_ ? "sky" : "object");
+    r.object = readingSky_ ? std::string() : currentName_;
+    r.Value("snr", static_cast<double>(signalToNoise()));
+    r.Value("object_counts", static_cast<double>(objectTotal_));
+    r.Value("sky_counts", static_cast<double>(skyTotal_));
+    r.file = path;
+    return r;
 }
 
 // ---- Range, closing, printing.

@@ -19,6 +19,8 @@
 #include "platform/Services.h"
 #include "spectroscopy/SpectrumFiles.h"
 
+namespace qnr::journal { class Journal; struct Record; }
+
 namespace qnr::app { struct OptsRec; }
 namespace qnr::observatory { class TelescopeHandOff; }
 
@@ -103,6 +105,8 @@ struct SpectrometerLinks {
     // The window shows (true) or has closed (false): the main window's File
     // and Telescopes menus wait while it shows.
     std::function<void(bool)> shown;
+    // The group's observing journal; null keeps none.
+    journal::Journal* journal = nullptr;
 };
 
 // The texts of the printed page below the plot.
@@ -183,6 +187,8 @@ public:
     Extended observedJd() const { return observedJd_; }
     // The relative intensities a save writes (counts / largest).
     std::vector<Extended> SavedValues() const;
+    // The journal's record of the spectrum saved at path.
+    journal::Record JournalRecord(const std::string& path) const;
     std::vector<Extended> Wavelengths() const;
     SpectrumPrintTexts PrintTexts() const;
     // Seconds integrated so far (the display's figure).

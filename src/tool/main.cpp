@@ -9,6 +9,7 @@
 #include "astro/cli/AstroCommands.h"
 #include "datatree/cli/DataTreeCommands.h"
 #include "help/cli/HelpCommands.h"
+#include "journal/cli/JournalCommands.h"
 #include "observatory/cli/HotListCommands.h"
 #include "photometry/cli/PhotometerCommand.h"
 #include "photometry/cli/ResultsCommands.h"
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
     qnr::reference::RegisterClusterCommand(registry);
     qnr::spectroscopy::RegisterSpectrumToolCommands(registry);
     qnr::analysis::RegisterAnalyzeCommand(registry);
+    qnr::journal::RegisterJournalCommands(registry);
 
     qnr::platform::HeadlessServices platform;
     qnr::tool::Context context{std::cout, std::cerr, platform.services()};

@@ -4,6 +4,7 @@
 #include "astro/Random.h"
 #include "ccd/CCD_Fits.h"
 #include "CcdTestSupport.h"
+#include "journal/Record.h"
 #include "support/Fakes.h"
 
 namespace qnr::ccd {
@@ -225,6 +226,30 @@ TEST(FitsFile, WriteFailureLeavesNoFileAndSaysSo) {
     EXPECT_EQ(rig.fake.dialogs.messages[0].caption, "FITS File Error!");
     EXPECT_EQ(rig.fake.dialogs.messages[0].text.rfind("Unable to Open FITS File!\r\n\r\nFile Name: " + path + "\r\nIOResult = ", 0), 0u);
     EXPECT_FALSE(rig.fake.files.exists(path));
+}
+
+TEST(FitsFile, TheJournalRecordOfASavedImage) {
+    FitsHeader h;
+    h.width = 512;
+    h.height = 320;
+    h.object = "Qnra-LAB";
+    h.filter = 3;
+    h.ra = 12.5L;
+    h.dec = -0.5L;
+    h.telescope = "1.0m Telescope";
+    h.exposure = 30;
+    h.gain = 2;
+    const journal::Record r = ImageJournalRecord(h, "/home/ABbb/Qnra-LAB-01.FIT", 2452379.75L, 1, "04967-03208");
+    EXPECT_EQ(r.kind, journal::kind::Image);
+    EXPECT_EQ(r.jd, 2452379.75);
+    EXPECT_EQ(r.object, "04967-03208");
+    EXPECT_EQ(r.id, "Qnra-LAB");
+    EXPECT_EQ(r.file, "/home/ABbb/Qnra-LAB-01.FIT");
+    EXPECT_EQ(r.raHours, 12.5);
+    EXPECT_EQ(*r.Setting("filter"), "R");  // the camera's filter names
+    EXPECT_EQ(*r.Setting("exposure_s"), "30.0");
+    EXPECT_EQ(*r.Setting("gain"), "2");
+    EXPECT_EQ(*r.Setting("size"), "512x320");
 }
 
 TEST(BmpFile, HeaderPaletteAndPaddedRows) {

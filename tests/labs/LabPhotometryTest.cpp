@@ -3,7 +3,8 @@
 // slew to the Landolt standard field, read the sky beside the standard and
 // the standard itself through B and V, record each filter, and save the
 // results list. The saved file must hold one line per star, with B and V
-// that agree with the standard's published values within their errors.
+// that agree with the standard's published values within their errors, and
+// the instructor's qnrtool grade marks them right from the group's journal.
 // Five stars of the field end in the colour-magnitude diagram of Tools >
 // Analyze Results..., where the group slides the ZAMS and exports the picture.
 #include <QApplication>
@@ -21,10 +22,12 @@
 
 #include "analysis/win/AnalysisForm.h"
 #include "app/win/Zarn_Obs.h"
+#include "journal/cli/JournalCommands.h"
 #include "photometry/win/Photomtr.h"
 #include "photometry/win/RsltsListForm.h"
 #include "platform/FileSystem.h"
 #include "support/LabSession.h"
+#include "support/ToolRun.h"
 
 using namespace qnr;
 
@@ -173,6 +176,14 @@ SavedLine ReadLine(const std::string& text) {
 
 }  // namespace
 
+// qnrtool grade of the group's folder: its "key = value" lines.
+std::string Graded(test::LabSession& lab) {
+    tool::Registry registry;
+    journal::RegisterJournalCommands(registry);
+    const test::ToolRun run = test::RunTool(registry, lab.fake.services(), {"grade", lab.userFolder()});
+    return run.code == 0 ? run.out : run.err;
+}
+
 class LabPhotometryTest : public QObject {
     Q_OBJECT
 
@@ -217,6 +228,10 @@ private slots:
         QVERIFY2(errB > 0 && errB < 0.1 && errV > 0 && errV < 0.1, qPrintable(report));
         QVERIFY2(std::fabs(saved.B - standard.B) <= 3 * errB, qPrintable(report));
         QVERIFY2(std::fabs(saved.V - standard.V) <= 3 * errV, qPrintable(report));
+
+        // With names hidden only the journal tells the instructor which star it was.
+        const std::string graded = Graded(lab);
+        QVERIFY2(graded.find("\nvalues = 2\nright = 2\n") != std::string::npos, graded.c_str());
     }
 
     void renamedStarAndASecondStarGiveOneLineEach() {
@@ -279,6 +294,9 @@ private slots:
         QVERIFY2(std::fabs(other.V - first.V - 0.70) < 0.15, qPrintable(QString::number(other.V - first.V)));
         QVERIFY2(std::fabs((other.B - other.V) - (first.B - first.V)) < 0.15,
                  qPrintable(QString::number(other.B - other.V)));
+        // The renamed line is the renamed star's in the journal too: every value marked.
+        const std::string graded = Graded(lab);
+        QVERIFY2(graded.find("\nvalues = 4\nright = 4\n") != std::string::npos, graded.c_str());
     }
 
     void fiveStarsInTheColourMagnitudeDiagram() {

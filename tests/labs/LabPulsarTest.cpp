@@ -4,7 +4,8 @@
 // slave channel, save the recording, load it into the analysis tool, read
 // one pulse on each channel with the time cursors, record the readings and
 // save them as a .CSV file. The dispersion measure worked out from that file
-// must match the catalog's.
+// must match the catalog's, and the instructor's qnrtool grade marks the
+// delay right from the group's journal.
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
@@ -14,12 +15,14 @@
 #include <cmath>
 
 #include "app/win/Zarn_Obs.h"
+#include "journal/cli/JournalCommands.h"
 #include "platform/FileSystem.h"
 #include "radio/win/PlsrAnal.h"
 #include "radio/win/PulsarWindows.h"
 #include "radio/win/Receiver.h"
 #include "radio/win/Zarn_rad.h"
 #include "support/LabSession.h"
+#include "support/ToolRun.h"
 
 using namespace qnr;
 
@@ -236,6 +239,13 @@ private slots:
         qInfo("DM %.3f from the file, %.3f in the catalog", dm, catalogDm);
         QVERIFY2(std::fabs(dm - catalogDm) <= 0.05 * catalogDm,
                  qPrintable(QString("DM %1 from the file, %2 in the catalog").arg(dm).arg(catalogDm)));
+
+        // The journal ties the file's lines to the recording of B0329+54: the delay is marked right.
+        tool::Registry registry;
+        journal::RegisterJournalCommands(registry);
+        const test::ToolRun graded = test::RunTool(registry, lab.fake.services(), {"grade", lab.userFolder()});
+        QVERIFY2(graded.code == 0, graded.err.c_str());
+        QVERIFY2(graded.out.find("\nvalues = 1\nright = 1\n") != std::string::npos, graded.out.c_str());
     }
 };
 

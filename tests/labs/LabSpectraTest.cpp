@@ -3,7 +3,9 @@
 // and of the galaxy M87 from the hot list; classify the star
 // against the main-sequence atlas, measure the galaxy's Z against the galaxy
 // absorption lines; both entries show in the results list and in the file
-// the list saves. QNR_GRAB_DIR=folder keeps pictures of the last steps.
+// the list saves; the instructor's qnrtool grade of the group's folder marks
+// both right from the journal the instruments kept. QNR_GRAB_DIR=folder keeps
+// pictures of the last steps.
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
@@ -14,11 +16,14 @@
 #include "app/win/Zarn_Obs.h"
 #include "astro/StringUt.h"
 #include "catalogs/SpType.h"
+#include "journal/Journal.h"
+#include "journal/cli/JournalCommands.h"
 #include "photometry/win/RsltsListForm.h"
 #include "spectroscopy/win/SpClass.h"
 #include "spectroscopy/win/SpecMeas.h"
 #include "spectroscopy/win/Spctrmtr.h"
 #include "support/LabSession.h"
+#include "support/ToolRun.h"
 
 using namespace qnr;
 using platform::Answer;
@@ -204,6 +209,25 @@ void LabSpectraTest::classifyAStarAndMeasureAGalaxy() {
     for (std::size_t i = started; i < boxes.messages.size(); ++i) said << QString::fromStdString(boxes.messages[i].caption);
     QCOMPARE(said, QStringList({"Confirm Save", "Confirm Slew", "Confirm Save", "Classification Saved",
                                 "Z Measurement Saved", "Text File Written"}));
+
+    // The journal names what the students never saw: the spectra's catalog objects.
+    const journal::FolderJournal kept = journal::ReadFolderJournal(lab.fake.files, lab.userFolder());
+    QVERIFY(kept.found);
+    QStringList kinds;
+    for (const journal::Record& r : kept.contents.records) kinds << QString::fromStdString(r.kind);
+    QCOMPARE(kinds, QStringList({"spectrum", "spectrum", "classification", "redshift"}));
+    QCOMPARE(kept.contents.records[0].file, starFile);
+    QCOMPARE(kept.contents.records[2].source, starFile);
+    QCOMPARE(kept.contents.records[3].source, galaxyFile);
+    QVERIFY(kept.contents.records[1].object.find("M87") != std::string::npos ||
+            kept.contents.records[1].object.find("4486") != std::string::npos);
+    // The instructor marks the group's folder: both values right.
+    tool::Registry registry;
+    journal::RegisterJournalCommands(registry);
+    const test::ToolRun graded = test::RunTool(registry, lab.fake.services(), {"grade", lab.userFolder()});
+    QVERIFY2(graded.code == 0, graded.err.c_str());
+    QVERIFY2(graded.out.find("\nvalues = 2\nright = 2\n") != std::string::npos, graded.out.c_str());
+    QVERIFY2(graded.out.find("class_problems = 0\n") != std::string::npos, graded.out.c_str());
 }
 
 QTEST_MAIN(LabSpectraTest)

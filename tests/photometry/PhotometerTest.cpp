@@ -9,6 +9,7 @@
 
 #include "app/Options.h"
 #include "catalogs/SkyCatalogs.h"
+#include "journal/Journal.h"
 #include "observatory/HandOff.h"
 #include "photometry/Photometer.h"
 #include "photometry/RsltsList.h"
@@ -62,8 +63,15 @@ private:
     SkyCatalogs& sky_;
 };
 
+// The group's journal, kept in memory.
+struct KeptJournal final : journal::Journal {
+    void Append(const journal::Record& r) override { records.push_back(r); }
+    std::vector<journal::Record> records;
+};
+
 struct Rig {
     test::FakePlatform fake;
+    KeptJournal journal;
     platform::Services services = fake.services();
     app::OptsRec opts = Options();
     std::unique_ptr<SkyCatalogs> sky;
@@ -101,6 +109,7 @@ struct Rig {
             });
         };
         links.idInUse = [this](const std::string& id) { return results->HasEntry(id); };
+        links.journal = &journal;
         p = std::make_unique<Photometer>(services, opts, *scope, links, seed);
         results->onRenamed = [this](const std::string& from, const std::string& to) { p->LineRenamed(from, to); };
         p->Show();
@@ -620,6 +629,39 @@ TEST(PhotometerFlow, ALineRenamedInTheResultsListKeepsItsStar) {
     EXPECT_EQ(rig.results->Entries().front().objectId, "SA 104-335");
     rig.ReadObject();
     EXPECT_EQ(rig.p->pending().objectId, "SA 104-335");
+}
+
+TEST(PhotometerFlow, EachRecordingIsJournalledWithTheStarsCatalogNameAndTheLinesId) {
+    Rig rig;
+    rig.opts.showObjectId = false;
+    rig.Target(11.0f, 0.5f, 0.1f);
+    rig.Choose(2, 2, 3);
+    rig.ReadSkyBeside();
+    rig.ReadObject();
+    rig.typedId = "my star";  // typed over the proposed ID
+    rig.p->Record();
+    ASSERT_EQ(rig.journal.records.size(), 1u);
+    const journal::Record& r = rig.journal.records[0];
+    EXPECT_EQ(r.kind, journal::kind::Photometry);
+    EXPECT_EQ(r.object, "STAR A");  // what the students never saw
+    EXPECT_EQ(r.id, "my star");     // what their results line says
+    EXPECT_EQ(r.jd, static_cast<double>(rig.p->pending().timeValue + JulianDateOfDayZero));
+    EXPECT_TRUE(r.pointed);
+    EXPECT_EQ(r.raHours, 12.5);
+    EXPECT_EQ(*r.Setting("filter"), "V");
+    EXPECT_EQ(*r.Setting("integration_s"), "10.0");
+    EXPECT_EQ(*r.Setting("integrations"), "3");
+    EXPECT_EQ(*r.Setting("telescope_index"), "1");
+    EXPECT_EQ(*r.ValueOf("V"), static_cast<double>(rig.results->Entries().front().values[2]));
+    EXPECT_FALSE(r.ValueOf("B"));
+    EXPECT_GT(*r.ValueOf("sky_rate"), 0);
+    // The error the journal keeps is the photometer's own for the set.
+    EXPECT_EQ(*r.ValueOf("magnitude_error"), static_cast<double>(rig.p->lastSet()->magnitudeError));
+    // A recording cancelled in "Observational Data" leaves no record.
+    rig.reviewAnswer = false;
+    rig.ReadObject();
+    rig.p->Record();
+    EXPECT_EQ(rig.journal.records.size(), 1u);
 }
 
 TEST(PhotometerFlow, TwoStarsOfTheFieldGiveTwoLines) {

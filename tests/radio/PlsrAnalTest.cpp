@@ -9,6 +9,7 @@
 #include "astro/Random.h"
 
 #include "help/ListFakes.h"
+#include "journal/Journal.h"
 #include "radio/Receiver.h"
 #include "support/Fakes.h"
 
@@ -158,8 +159,15 @@ TEST(Measurements, ReviewFindsEditsAndDeletes) {
     EXPECT_EQ(review.selected, 1);  // the new last line
 }
 
+// The group's journal, kept in memory.
+struct KeptJournal final : journal::Journal {
+    void Append(const journal::Record& r) override { records.push_back(r); }
+    std::vector<journal::Record> records;
+};
+
 struct AnalysisFixture : ::testing::Test {
     test::TempFolder dir;
+    KeptJournal journal;
     test::FakePlatform fake;
     FakeChooser chooser;
     platform::Services services;
@@ -179,6 +187,7 @@ struct AnalysisFixture : ::testing::Test {
         };
         links.runSpreadsheet = [this] { ++spreadsheets; };
         links.now = [] { return std::pair<std::string, std::string>{"2026-12-13", "12:00:00"}; };
+        links.journal = &journal;
         tool = std::make_unique<PlsrAnalysis>(services, data, list, dir.path(), links);
         tool->SetLogin("7", {"Ann Lee", "", "Bo Kim", ""});
         tool->SetLoginFolder("ALee");
@@ -319,6 +328,38 @@ TEST_F(AnalysisFixture, TheEndAsksForUnsavedDataAndMeasurements) {
     fake.dialogs.script({Answer::Yes, Answer::OK});
     EXPECT_TRUE(tool->MeasurementsEndQuery());
     EXPECT_TRUE(tool->measurementsSaved());
+}
+
+TEST_F(AnalysisFixture, SavesAreJournalledWithTheRecordedPulsar) {
+    data.catalogName = "J0332+5434";  // in the beam when the receiver recorded
+    data.saved = false;
+    chooser.answers = {dir.file("Qnra-12_001.PLR")};
+    ASSERT_TRUE(tool->Save1());
+    ASSERT_EQ(journal.records.size(), 1u);
+    const journal::Record& rec = journal.records[0];
+    EXPECT_EQ(rec.kind, journal::kind::PulsarRecording);
+    EXPECT_EQ(rec.object, "J0332+5434");
+    EXPECT_EQ(rec.id, "Qnra-12");
+    EXPECT_EQ(rec.file, dir.file("Qnra-12_001.PLR"));
+    // The key the measurement lines' "Start (JD)" carries.
+    EXPECT_EQ(*rec.Setting("start"), "52341.12345678");
+    EXPECT_EQ(*rec.Setting("freq1_mhz"), "600.00");
+    EXPECT_EQ(*rec.Setting("sample_interval_ms"), "10.00");
+    // Loaded back, the data name no pulsar of their own; the measurements name the file.
+    chooser.answers = {dir.file("Qnra-12_001.PLR")};
+    ASSERT_TRUE(tool->Load1());
+    EXPECT_EQ(data.catalogName, "");
+    tool->TimeCursor(0, 150);
+    tool->MouseReleased(0);
+    tool->Record1();
+    chooser.answers = {dir.file("Pulsars.CSV")};
+    fake.dialogs.script({Answer::OK});
+    ASSERT_TRUE(tool->Save2());
+    ASSERT_EQ(journal.records.size(), 2u);
+    EXPECT_EQ(journal.records[1].kind, journal::kind::PulsarMeasurement);
+    EXPECT_EQ(journal.records[1].file, dir.file("Pulsars.CSV"));
+    EXPECT_EQ(journal.records[1].source, dir.file("Qnra-12_001.PLR"));
+    EXPECT_EQ(*journal.records[1].Setting("start"), "52341.12345678");
 }
 
 TEST_F(AnalysisFixture, LoadAndSaveThroughTheDialogs) {

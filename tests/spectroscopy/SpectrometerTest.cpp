@@ -13,6 +13,7 @@
 #include "astro/Random.h"
 #include "astro/StringUt.h"
 #include "catalogs/SkyCatalogs.h"
+#include "journal/Journal.h"
 #include "observatory/HandOff.h"
 #include "spectroscopy/Spectrometer.h"
 #include "support/Fakes.h"
@@ -58,8 +59,15 @@ std::string Library(int line) {
     return s;
 }
 
+// The group's journal, kept in memory.
+struct KeptJournal final : journal::Journal {
+    void Append(const journal::Record& r) override { records.push_back(r); }
+    std::vector<journal::Record> records;
+};
+
 struct Rig {
     test::TempFolder folder;
+    KeptJournal journal;
     test::FakePlatform fake;
     platform::Services services = fake.services();
     app::OptsRec opts;
@@ -95,6 +103,7 @@ struct Rig {
         links.logComponent = [this](const std::string& t) { logged.push_back(t); };
         links.exerciseId = [] { return std::string("LAB7"); };
         links.allotment = [this] { return limited ? &allotment : nullptr; };
+        links.journal = &journal;
         s = std::make_unique<Spectrometer>(services, opts, *scope, links, 4242u);
     }
     void Write(const std::string& name, const std::string& text) {
@@ -390,6 +399,13 @@ TEST(SpectrometerSaving, WithoutObjectIdTheExerciseAndThePositionName) {
     r.dialogs().script({Answer::OK});
     ASSERT_TRUE(r.s->Save());
     EXPECT_EQ(r.s->lastSavedPath(), r.opts.usersFolder + "Qnra-LAB7_123000+100000.CSP");
+    // The journal names the star the file's name no longer tells.
+    ASSERT_EQ(r.journal.records.size(), 1u);
+    EXPECT_EQ(r.journal.records[0].kind, journal::kind::Spectrum);
+    EXPECT_EQ(r.journal.records[0].object, "STAR");
+    EXPECT_EQ(r.journal.records[0].file, r.s->lastSavedPath());
+    EXPECT_EQ(r.journal.records[0].jd, static_cast<double>(r.s->observedJd()));
+    EXPECT_EQ(*r.journal.records[0].Setting("ticks"), "1");
     // Another star 8" south: another name.
     r.scope->dec -= 8.0L / 3600;
     r.Star("OTHER", 3, 60003000);

@@ -129,6 +129,7 @@ public:
     platform::ReadResult readFile(const std::string& p, std::size_t n) override { return real.readFile(p, n); }
     int writeFileAtomic(const std::string& p, const platform::Bytes& b) override { return real.writeFileAtomic(p, b); }
     int appendFile(const std::string& p, const platform::Bytes& b) override { return real.appendFile(p, b); }
+    int appendRecord(const std::string& p, const platform::Bytes& b) override { return real.appendRecord(p, b); }
     int copyFile(const std::string& a, const std::string& b) override { return real.copyFile(a, b); }
     int removeFile(const std::string& p) override { return real.removeFile(p); }
     int makeFolders(const std::string& p) override { return real.makeFolders(p); }

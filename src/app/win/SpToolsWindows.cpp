@@ -21,6 +21,8 @@ spectroscopy::ResultsLinks Results(TEnvironment1& main) {
     links.record = [&main](const std::string& id, double time, const std::function<void(photometry::ObsResult&)>& fill) {
         return main.resultsWindow().Record(id, time, fill);
     };
+    links.journal = &main.journal();
+    links.lastRecorded = [&main] { return main.results().lastRecorded(); };
     return links;
 }
 

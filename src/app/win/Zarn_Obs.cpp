@@ -546,6 +546,7 @@ std::unique_ptr<observatory::TObsrvtry> CreateTelescopeWindow(platform::Services
         context.userFolder = main.opts().usersFolder;
         context.helpChooser = main.helpChooser();
         context.helpViewer = main.helpViewer();
+        context.journal = &main.journal();
         ccd::OpenCCDCamera(*scope, services, main.opts(), context, scope);
         return true;
     };
@@ -586,6 +587,7 @@ photometry::TPhotometer* CreatePhotometerWindow(platform::Services& services, TE
         main.MenusChanged();
     };
     links.idInUse = [&main](const std::string& id) { return main.results().HasEntry(id); };
+    links.journal = &main.journal();
     auto* window = new photometry::TPhotometer(services, main.opts(), scope, std::move(links), &scope);
     window->setWindowFlag(Qt::Window);
     QPointer<photometry::TPhotometer> w = window;
@@ -609,6 +611,7 @@ spectroscopy::TSpectrometer* CreateSpectrometerWindow(platform::Services& servic
         main.panel().InstrumentShown(PanelInstrument::Spectrometer, shown);
         main.MenusChanged();
     };
+    links.journal = &main.journal();
     auto* window = new spectroscopy::TSpectrometer(services, main.opts(), scope, std::move(links), &scope);
     window->setWindowFlag(Qt::Window);
     QPointer<spectroscopy::TSpectrometer> w = window;
@@ -676,6 +679,7 @@ std::unique_ptr<radio::PulsarWindows> CreatePulsarWindows(platform::Services& se
         return main.exercise().objectId().empty() ? std::string("UNKNOWN") : main.exercise().objectId();
     };
     links.runSpreadsheet = [&main] { main.exercise().Spreadsheet(); };
+    links.journal = &main.journal();
     links.focusMain = [&main] {
         main.raise();
         main.activateWindow();

@@ -26,6 +26,7 @@ class QPushButton;
 
 namespace qnr::observatory { class TObsrvtry; }
 namespace qnr::radio { class TRadioLab; }
+namespace qnr::journal { class Journal; class JournalFile; }
 namespace qnr::radio { class PulsarWindows; }
 namespace qnr::help {
 class HelpList;
@@ -130,6 +131,8 @@ public:
     photometry::RsltsListForm1& resultsWindow();
     // Tools > Analyze Results...: made on first use, on the results and pulsar measurement lists.
     analysis::TAnalysisForm& analysisWindow();
+    // The group's observing journal in its user folder, which every instrument writes to.
+    journal::Journal& journal();
     // Cluster Data, QSO List and "Catalog Object", made on first use.
     reference::TReferenceTools& referenceTools();
     bool PreferencesBlockingWindowVisible() override;
@@ -213,6 +216,7 @@ private:
     std::unique_ptr<help::HelpList> mainHelpList_;
     std::string mainHelpPath_;
     std::unique_ptr<photometry::ResultsList> results_;
+    std::unique_ptr<journal::JournalFile> journal_;
     std::unique_ptr<photometry::RsltsListForm1> resultsWindow_;
     SkyCatalogs* catalogs_ = nullptr;
     std::unique_ptr<catalogs::TOrbRptForm1> asteroidReport_;

@@ -11,6 +11,7 @@
 #include "help/Helplst.h"
 #include "help/win/HelpLstDlg.h"
 #include "help/win/HelpWin.h"
+#include "journal/Journal.h"
 #include "observatory/win/ObsLab.h"
 #include "spectroscopy/Nkd_Eye.h"
 #include "spectroscopy/win/NkdEyeDataForm.h"
@@ -51,6 +52,12 @@ void TEnvironment1::ShowHelpFile(const std::string& title, const std::string& pa
 
 void TEnvironment1::PreloadHotList() {
     if (telescope_) telescope_->hotList().LoadAtRun();
+}
+
+journal::Journal& TEnvironment1::journal() {
+    if (!journal_)
+        journal_ = std::make_unique<journal::JournalFile>(services_, [this] { return std::string(opts().usersFolder); });
+    return *journal_;
 }
 
 photometry::ResultsList& TEnvironment1::results() {

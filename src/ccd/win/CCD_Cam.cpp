@@ -23,6 +23,7 @@
 #include "help/Helplst.h"
 #include "help/win/HelpLstDlg.h"
 #include "help/win/HelpWin.h"
+#include "journal/Journal.h"
 #include "observatory/HandOff.h"
 #include "photometry/InfoList.h"
 #include "photometry/win/InfoListForm.h"
@@ -388,6 +389,11 @@ bool TCCDCam::Save1Click() {
     h.gain = gain_;
     if (!fits_.Save(image_->array, h, DefaultFileName(), context_.userFolder)) return false;
     saved_ = true;
+    if (context_.journal) {
+        const std::optional<FieldObject> centre = handOff_.CurrentObject();
+        context_.journal->Append(ImageJournalRecord(h, fits_.folder + fits_.fileName, startJd_, telescope_,
+                                                    centre ? centre->name : std::string()));
+    }
     StatusEd->setText(QStringLiteral("Image Saved"));
     return true;
 }

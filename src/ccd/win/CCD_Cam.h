@@ -25,6 +25,8 @@ namespace qnr::observatory { class TelescopeHandOff; }
 namespace qnr::photometry { class InfoListReport; class TInfoListForm1; }
 namespace qnr::ui { class MultiPositionSwitch; class SevenSegmentDisplay; }
 
+namespace qnr::journal { class Journal; }
+
 namespace qnr::ccd {
 
 // What the camera takes from the running exercise besides the telescope.
@@ -40,6 +42,8 @@ struct CameraContext {
     // The shared help dialogs; the camera makes its own when they are absent.
     help::THelpLstDlg* helpChooser = nullptr;
     help::THelpWin* helpViewer = nullptr;
+    // The group's observing journal; null keeps none.
+    journal::Journal* journal = nullptr;
 };
 
 // The image display: the bitmap stretched over the area, black without one.

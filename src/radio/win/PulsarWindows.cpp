@@ -45,6 +45,7 @@ void PulsarWindows::Help(const std::string& listName, std::unique_ptr<help::Help
 TPlsrAnalysisForm1& PulsarWindows::analysis() {
     if (!analysis_) {
         AnalysisLinks links;
+        links.journal = links_.journal;
         links.enableSaveRecordedData = [this](bool on) {
             if (lab_) lab_->EnableSaveRecordedData(on);
         };

@@ -15,6 +15,8 @@
 #include "radio/Receiver.h"
 #include "radio/WAV_Def.h"
 
+namespace qnr::journal { class Journal; }
+
 namespace qnr::help {
 class HelpList;
 class THelpLstDlg;
@@ -30,6 +32,7 @@ class TRcvr_Form1;
 struct PulsarRecord;
 
 struct PulsarWindowLinks {
+    journal::Journal* journal = nullptr;         // the group's observing journal
     std::function<Extended()> julianDate;        // the sky clock
     std::function<std::string()> exerciseId;     // "UNKNOWN" when none
     std::function<void()> runSpreadsheet;        // the main window's command

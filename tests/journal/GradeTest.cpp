@@ -1,0 +1,243 @@
+// Marking a class on the bundled data tree: a generated class whose values
+// are right, wrong or recorded without a journal record gets exactly those
+// marks; a damaged group is reported and the others still marked.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "app/Options.h"
+#include "astro/StringUt.h"
+#include "catalogs/SkyCatalogs.h"
+#include "journal/Grade.h"
+#include "journal/Journal.h"
+#include "observatory/FieldView.h"
+#include "observatory/HotList.h"
+#include "observatory/PointedHandOff.h"
+#include "photometry/ObsResult.h"
+#include "photometry/Photometer.h"
+#include "platform/Headless.h"
+#include "radio/PlsrAnal.h"
+#include "radio/Pulsars.h"
+#include "support/Fakes.h"
+
+namespace qnr::journal {
+namespace {
+
+class GradeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fake.identity.program = QNR_PROGRAM_FOLDER "/";
+        services = fake.services();
+        app::OptsObj options(services);
+        options.Create(app::OptionsFileName, app::ProgramVersion);
+        opts = options.rec;
+        services.dialogs = &quiet;
+        const auto decoded = observatory::DecodeHotList(test::ReadAll(QNR_PROGRAM_FOLDER "/Quenara.HTL"));
+        ASSERT_TRUE(decoded.ok());
+        for (const auto& e : decoded.value())
+            if (e.identifier.find("Landolt") != std::string::npos) {
+                ra = static_cast<double>(e.ra);
+                dec = static_cast<double>(e.dec);
+            }
+        // The star the photometer finds at the field's centre, as the group's journal names it.
+        SkyCatalogs sky(services, opts);
+        observatory::PointedHandOff scope(opts, sky, observatory::InstrumentPhotometer, 1, jd);
+        ASSERT_TRUE(scope.Point(ra, dec));
+        FieldObjectList near = sky.instrument.ObjectsNear(dec, ra, 0.5 / 60);
+        for (std::int32_t i = 0; i <= near.LastIndex(); ++i)
+            if (!star || near.ItemAt(i)->V < star->V) star = *near.ItemAt(i);
+        ASSERT_TRUE(star);
+    }
+
+    Record Photometry(const std::string& id, double v) const {
+        Record r;
+        r.kind = kind::Photometry;
+        r.jd = jd;
+        r.pointed = true;
+        r.raHours = ra;
+        r.decDeg = dec;
+        r.Set("telescope_index", "1");
+        r.Set("integration_s", "10.0");
+        r.Set("integrations", "3");
+        r.Set("results", "magnitudes");
+        r.object = star->name;
+        r.id = id;
+        r.Value("V", v);
+        r.Value("sky_rate", 16.533);  // qnrtool photometry's sky beside the star
+        return r;
+    }
+    Record Spectrum(const std::string& file) const {
+        Record r = Photometry("", 0);
+        r.kind = kind::Spectrum;
+        r.values.clear();
+        r.file = "/somewhere/" + file;
+        return r;
+    }
+    Record Classified(const std::string& id, const std::string& type, const std::string& file) const {
+        Record r;
+        r.kind = kind::Classification;
+        r.jd = jd;
+        r.id = id;
+        r.Set("sp_type", type);
+        r.source = "/elsewhere/" + file;
+        return r;
+    }
+    void WriteJournal(const std::string& folder, const std::vector<Record>& records, const std::string& extra = "") {
+        std::string text;
+        for (const Record& r : records) text += EncodeRecord(r);
+        text += extra;
+        fake.files.makeFolders(folder);
+        test::WriteAll(folder + JournalFileName, std::vector<std::uint8_t>(text.begin(), text.end()));
+    }
+
+    test::FakePlatform fake;
+    platform::QuietDialogs quiet;
+    platform::Services services;
+    app::OptsRec opts;
+    double ra = 0, dec = 0;
+    const double jd = 2452379.7083;  // 2002-04-15 05:00 UT
+    std::optional<FieldObject> star;
+    test::TempFolder classFolder;
+};
+
+TEST_F(GradeTest, AGeneratedClassGetsExactlyItsKnownMarks) {
+    const double v = static_cast<double>(photometry::ObjectMagnitudes(*star)[2]);
+    const std::string type = SpTypeText(star->spType);
+    ASSERT_FALSE(type.empty());
+    SpectralTypeParts far = SplitSpectralType(star->spType);
+    far.C = far.C == 70 ? 50 : far.C + 10;  // a whole class off
+    // Group A: right photometry and classification; group B: both wrong and a
+    // results line no journal record accounts for.
+    WriteJournal(classFolder.file("AAaa/"), {Photometry("Qnra-SA1", v + 0.01), Spectrum("Qnra-SA1_a.CSP"),
+                                             Classified("Qnra-SA1", type, "Qnra-SA1_a.CSP")});
+    WriteJournal(classFolder.file("BBbb/"), {Photometry("Qnra-SA1", v + 1.0), Spectrum("Qnra-SA1_a.CSP"),
+                                             Classified("Qnra-SA1", SpTypeText(MakeSpectralType(far)), "Qnra-SA1_a.CSP")});
+    photometry::ObsResult unknown;
+    unknown.objectId = "Qnra-SA9";
+    unknown.timeValue = jd - 2415018.5;
+    unknown.kind = 1;
+    unknown.values[2] = 12.5L;
+    const std::string csv = photometry::CommaHeader(2) + "\r\n" + *photometry::CommaLine(unknown, 2, true) + "\r\n";
+    test::WriteAll(classFolder.file("BBbb/Observations.CSV"), std::vector<std::uint8_t>(csv.begin(), csv.end()));
+
+    AnswerKeys keys(services, opts);
+    const ClassReport report = GradeClass(fake.files, classFolder.path(), keys, Tolerances{});
+    ASSERT_EQ(report.groups.size(), 2u);
+    const GroupReport& a = report.groups[0];
+    const GroupReport& b = report.groups[1];
+    EXPECT_EQ(a.name, "AAaa");
+    ASSERT_EQ(a.values.size(), 2u);
+    EXPECT_EQ(a.Count(Mark::Right), 2);
+    EXPECT_EQ(a.values[0].key, FixedStr(photometry::ObjectMagnitudes(*star)[2], 3));
+    // The photometer's own error for this star over 3 x 10 s at the 1.0 m
+    // (qnrtool photometry: magnitude_error = 0.0069): 0.01 mag is 1.45 sigma.
+    EXPECT_NEAR(a.values[0].deviation, 0.01 / 0.0069, 0.05);
+    EXPECT_EQ(a.values[1].key, type);
+    EXPECT_TRUE(a.problems.empty());
+    ASSERT_EQ(b.values.size(), 3u);
+    EXPECT_EQ(b.values[0].mark, Mark::Wrong);
+    EXPECT_GT(b.values[0].deviation, 3);  // a magnitude off is many counting errors off
+    EXPECT_EQ(b.values[1].mark, Mark::Wrong);
+    EXPECT_EQ(b.values[1].deviation, 10);
+    EXPECT_EQ(b.values[2].mark, Mark::Unidentifiable);
+    EXPECT_EQ(b.values[2].id, "Qnra-SA9");
+    EXPECT_EQ(report.Count(Mark::Right), 2);
+    EXPECT_EQ(report.Count(Mark::Wrong), 2);
+    EXPECT_EQ(report.Count(Mark::Unidentifiable), 1);
+    // The report forms carry the same marks.
+    const std::string text = GradeText(report);
+    EXPECT_NE(text.find("class_right = 2\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("class_unidentifiable = 1\n"), std::string::npos) << text;
+    const std::string rows = GradeCsv(report);
+    EXPECT_EQ(std::count(rows.begin(), rows.end(), '\n'), 6);
+    const std::string html = GradeHtml(report);
+    EXPECT_EQ(html.find("http://"), html.find("http://www.w3.org/2000/svg"));  // nothing fetched
+    EXPECT_NE(html.find("<svg"), std::string::npos);
+}
+
+TEST_F(GradeTest, ADamagedGroupIsReportedAndTheOthersMarked) {
+    const double v = static_cast<double>(photometry::ObjectMagnitudes(*star)[2]);
+    WriteJournal(classFolder.file("AAaa/"), {Photometry("Qnra-SA1", v)});
+    // A cut line between two records, and a record of a star not at its pointing.
+    Record elsewhere = Photometry("Qnra-SA2", v);
+    elsewhere.object = "No Such Star";
+    WriteJournal(classFolder.file("CCcc/"), {Photometry("Qnra-SA1", v)},
+                 "{\"v\":1,\"kind\":\"photo\n" + EncodeRecord(elsewhere));
+    fake.files.makeFolders(classFolder.file("DDdd/"));
+    AnswerKeys keys(services, opts);
+    const ClassReport report = GradeClass(fake.files, classFolder.path(), keys, Tolerances{});
+    ASSERT_EQ(report.groups.size(), 3u);
+    EXPECT_EQ(report.groups[0].Count(Mark::Right), 1);
+    const GroupReport& c = report.groups[1];
+    EXPECT_EQ(c.records, 2);
+    EXPECT_EQ(c.damagedLines, 1);
+    ASSERT_EQ(c.problems.size(), 1u);
+    EXPECT_NE(c.problems[0].find("line 2 damaged"), std::string::npos) << c.problems[0];
+    EXPECT_EQ(c.Count(Mark::Right), 1);
+    EXPECT_EQ(c.Count(Mark::Unidentifiable), 1);
+    EXPECT_EQ(c.values[1].where, std::string(JournalFileName) + ":3");
+    const GroupReport& d = report.groups[2];
+    EXPECT_FALSE(d.journalFound);
+    ASSERT_EQ(d.problems.size(), 1u);
+    EXPECT_NE(d.problems[0].find("no journal"), std::string::npos);
+}
+
+TEST_F(GradeTest, PulseTimesAgainstTheCatalogDispersionAndPeriod) {
+    AnswerKeys keys(services, opts);
+    const radio::PulsarRecord* psr = keys.Pulsar("J0332+5434");
+    ASSERT_NE(psr, nullptr);
+    // A recording of three channels, as the receiver fills it; the journal names its pulsar.
+    radio::RcvrDataObj data;
+    data.name = "Qnra-7";
+    data.slaveCount = 2;
+    data.freq = {600, 400, 300};
+    data.start = 52379.25;
+    data.dt = 0.01;
+    data.rows.resize(400);
+    const Extended jd = data.start + 2400000;
+    const Extended period = radio::PeriodAt(*psr, jd);
+    radio::CurrentReadings r;
+    r.time[0] = 1.0L;                                                           // the reference channel
+    r.time[1] = 1.0L + radio::DispersionDelay(psr->dm, 400, 600) + 2 * period;  // right, two pulses later
+    r.time[2] = 1.0L + radio::DispersionDelay(psr->dm, 300, 600) + period / 2;  // half a period off
+    std::string csv = radio::MeasurementFileHeader("2002-04-15", "05:00:00", "12", {"Aaa Bbb"});
+    for (int ch = 0; ch < 3; ++ch) csv += radio::MeasurementLine(data, ch, r) + "\r\n";
+    // A second pulse in the reference channel: a whole number of periods.
+    radio::CurrentReadings again;
+    again.time[0] = 1.0L + 5 * period;
+    csv += radio::MeasurementLine(data, 0, again) + "\r\n";
+    // A recording the journal never heard of.
+    data.start = 52379.5;
+    csv += radio::MeasurementLine(data, 0, r) + "\r\n";
+    Record recording;
+    recording.kind = kind::PulsarRecording;
+    recording.Set("start", "52379.25000000");
+    recording.object = radio::JName(*psr);
+    recording.file = "/x/Qnra-7.PLR";
+    WriteJournal(classFolder.file("AAaa/"), {recording});
+    test::WriteAll(classFolder.file("AAaa/Pulsars.CSV"), std::vector<std::uint8_t>(csv.begin(), csv.end()));
+
+    const GroupReport g = GradeGroup(fake.files, classFolder.file("AAaa/"), "AAaa", keys, Tolerances{});
+    ASSERT_EQ(g.values.size(), 4u) << GradeCsv(ClassReport{"", {}, {g}});
+    EXPECT_EQ(g.values[0].quantity, "delay_400.00_600.00");
+    EXPECT_EQ(g.values[0].mark, Mark::Right);
+    EXPECT_EQ(g.values[1].mark, Mark::Wrong);
+    EXPECT_NEAR(std::fabs(g.values[1].deviation), static_cast<double>(period / 2 / 0.01), 1);
+    EXPECT_EQ(g.values[2].quantity, "pulse_interval");
+    EXPECT_EQ(g.values[2].mark, Mark::Right);
+    EXPECT_EQ(g.values[3].mark, Mark::Unidentifiable);
+}
+
+TEST(ToleranceFileTest, SetsEachToleranceAndNamesABadLine) {
+    const ToleranceRead ok = ParseTolerances("# class of 2002\nphotometry_sigma = 2\nz_relative=0.05\nsp_type_subclasses = 1\n");
+    EXPECT_TRUE(ok.error.empty()) << ok.error;
+    EXPECT_EQ(ok.tolerances.photometrySigma, 2);
+    EXPECT_EQ(ok.tolerances.zRelative, 0.05);
+    EXPECT_EQ(ok.tolerances.subclasses, 1);
+    EXPECT_EQ(ok.tolerances.photometryFloor, Tolerances{}.photometryFloor);
+    for (const char* bad : {"photometry_sigma = x\n", "colour = 2\n", "z_absolute = -1\n"})
+        EXPECT_NE(ParseTolerances(std::string("\n") + bad).error.find("line 2"), std::string::npos) << bad;
+}
+
+}  // namespace
+}  // namespace qnr::journal
