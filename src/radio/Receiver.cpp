@@ -381,7 +381,8 @@ void Receiver::EndOfSweep() {
     auto& dialogs = *services_.dialogs;
     if (data_.bufferFull)
         dialogs.show("Data Recording Was Terminated at 1600 Points.", "Data Buffer Filled", Icon::Information);
-    if (auto name = dialogs.inputLine("Identify Recorded Object", "Enter/Verify Name or ID of Object", data_.name)) {
+    if (auto name = dialogs.inputLineLimited("Identify Recorded Object", "Enter/Verify Name or ID of Object",
+                                             data_.name, 40)) {
         data_.name = name->substr(0, std::min<std::size_t>(name->size(), 40));
     }
     dialogs.beep();
@@ -517,6 +518,12 @@ void Receiver::RecordClick() {
         }
     }
     current_ = {0, 0, 0};
+}
+
+std::string Receiver::RecordCountText() const {
+    if (!armed_ || !receiving()) return "";
+    std::string text = std::to_string(data_.Count()) + "/" + std::to_string(RcvrDataObj::Capacity) + " Pts";
+    return data_.bufferFull ? text + " Full" : text;
 }
 
 bool Receiver::PlaceCursorA(int ch, int x) {

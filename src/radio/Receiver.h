@@ -138,6 +138,8 @@ public:
     void RecordClick();
     bool recordArmed() const { return armed_; }
     const std::array<double, 3>& currentSamples() const { return current_; }
+    // While recording, the rows recorded so far ("812/1600 Pts", "... Full"); else empty.
+    std::string RecordCountText() const;
 
     bool alignment() const { return align_; }
     void SetAlignment(bool on) { align_ = on; }

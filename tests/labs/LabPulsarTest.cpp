@@ -85,8 +85,7 @@ private slots:
 
         // The receiver, with the pulsar under the beam.
         USER_STEP(user.click(scope, "RcvrBtn"));
-        QVERIFY2(scope.findChild<QLabel*>("PlsrTxt")->text().startsWith("Attached: B0329+54"),
-                 qPrintable(scope.findChild<QLabel*>("PlsrTxt")->text()));
+        QVERIFY(!scope.findChild<QLabel*>("PlsrTxt")->isVisible());  // found by its signal alone
         radio::TRcvr_Form1* rx = lab.pulsars().receiver();
         QVERIFY(rx && rx->isVisible());
         // The master to 1400 MHz in steps of 100, a slave left at 600 MHz,

@@ -214,7 +214,13 @@ TEST_F(ReceiverFixture, RecordingStopsAtTheBufferAndSaysSo) {
     rx->SetAttachment(&p, 0.0L);
     rx->RecordClick();
     rx->ModeClick();
-    Run(340);  // 1777 points
+    EXPECT_EQ(rx->RecordCountText(), "0/1600 Pts");
+    Run(100);
+    // The count shows while recording, not only at the end.
+    EXPECT_EQ(rx->RecordCountText(), std::to_string(data.Count()) + "/1600 Pts");
+    EXPECT_GT(data.Count(), 500);
+    Run(240);  // 1777 points in all
+    EXPECT_EQ(rx->RecordCountText(), "1600/1600 Pts Full");
     rx->ModeClick();
     fake.dialogs.scriptInput(std::nullopt);
     fake.dialogs.script({Answer::Cancel});

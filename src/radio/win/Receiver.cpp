@@ -197,6 +197,9 @@ void TRcvr_Form1::Build() {
     RecordBtn = new QPushButton("Record", controls);
     RecordBtn->setObjectName("RecordBtn");
     RecordLbl = Indicator(controls, "RecordLbl", 34);
+    RecordCountLbl = new QLabel(controls);
+    RecordCountLbl->setObjectName("RecordCountLbl");
+    RecordCountLbl->setMinimumWidth(96);
     HelpBtn = new QPushButton("Help", controls);
     HelpBtn->setObjectName("HelpBtn");
     VolumeBar = new QSlider(Qt::Horizontal, controls);
@@ -212,6 +215,7 @@ void TRcvr_Form1::Build() {
     row5->addWidget(AlignLbl);
     row5->addWidget(RecordBtn);
     row5->addWidget(RecordLbl);
+    row5->addWidget(RecordCountLbl);
     grid->addLayout(row5, 5, 0, 1, 2);
     auto* row6 = new QHBoxLayout;
     VolumeCaption = new QLabel("Volume", controls);
@@ -247,7 +251,7 @@ void TRcvr_Form1::Build() {
     // A slave shows only its channel's own controls.
     if (index_ > 0)
         for (QWidget* w : std::initializer_list<QWidget*>{SweepDnBtn, SweepUpBtn, ModeBtn, AddChnlBtn, AlignBtn,
-                                                           AlignLbl, RecordBtn, RecordLbl, VolumeBar,
+                                                           AlignLbl, RecordBtn, RecordLbl, RecordCountLbl, VolumeBar,
                                                            SweepLbl, SweepCaption, VolumeCaption})
             w->setVisible(false);
 }
@@ -274,6 +278,7 @@ void TRcvr_Form1::Sync() {
         AddChnlBtn->setEnabled(!receiving && rx_->addEnabled());
         RecordBtn->setEnabled(!receiving);
         RecordLbl->setText(rx_->recordArmed() ? "On" : "Off");
+        RecordCountLbl->setText(ToQString(rx_->RecordCountText()));
         Colour(RecordLbl, rx_->recordArmed() && receiving ? "red" : (receiving ? "aqua" : "white"));
         AlignLbl->setText(rx_->alignment() ? "Yes" : "No");
         Colour(AlignLbl, "white");
