@@ -373,7 +373,9 @@ TEST(GeneratedCatalog, HoldsTheRealPulsarsAndAGalacticPopulation) {
     std::set<std::string> jNames, bNames;
     for (const PulsarRecord& p : r) {
         EXPECT_TRUE(jNames.insert(p.jName).second) << "J" << p.jName;
-        if (!p.bName.empty()) EXPECT_TRUE(bNames.insert(p.bName).second) << "B" << p.bName;
+        if (!p.bName.empty()) {
+            EXPECT_TRUE(bNames.insert(p.bName).second) << "B" << p.bName;
+        }
         EXPECT_EQ(list.Matches("J" + p.jName).size(), 1u) << p.jName;
     }
 }
@@ -432,11 +434,11 @@ TEST(GeneratedCatalog, EnoughPulsarsShowSinglePulsesAt400And800MHz) {
     EXPECT_GE(readable[1400], 40);
     EXPECT_GE(pairs, 80);
     // The pulsars the help names for the exercise.
-    for (const char* name : {"B0329+54", "B1133+16", "B1508+55", "B2016+28"}) {
+    for (const char* name : {"B0329+54", "B1508+55", "B2016+28", "B2021+51"}) {
         const PulsarRecord* p = list.Find(name);
         ASSERT_NE(p, nullptr) << name;
-        EXPECT_GE(SinglePulseSnr(*p, 400, 4), 10) << name;
-        EXPECT_GE(SinglePulseSnr(*p, 800, 4), 10) << name;
+        EXPECT_GE(SinglePulseSnr(*p, 400, 2), 10) << name;
+        EXPECT_GE(SinglePulseSnr(*p, 800, 2), 10) << name;
     }
 }
 

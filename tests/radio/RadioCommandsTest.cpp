@@ -118,7 +118,7 @@ TEST_F(RadioCommandsTest, PulsarRefusesAnAmbiguousName) {
     b.dm = 649;
     const std::string text = FormatCatalogLine(a) + "\r\n" + FormatCatalogLine(b) + "\r\n";
     test::WriteAll(program.file("TWINS.DAT"), std::vector<std::uint8_t>(text.begin(), text.end()));
-    for (const std::vector<std::string> argv :
+    for (const std::vector<std::string>& argv :
          {std::vector<std::string>{"pulsar", "B1701-40Q", "--catalog", program.file("TWINS.DAT")},
           std::vector<std::string>{"receiver", "--pulsar", "1701-40q", "--mhz", "400", "--seconds", "1", "--csv",
                                    userData.file("x.csv"), "--catalog", program.file("TWINS.DAT")}}) {
