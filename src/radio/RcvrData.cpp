@@ -149,7 +149,11 @@ PlrLoad LoadPlr(platform::FileSystem& files, const std::string& path, RcvrDataOb
     fresh.rows.clear();
     fresh.loaded = fresh.saved = fresh.bufferFull = false;
     result = ParsePlrText(std::string(read.bytes.begin(), read.bytes.end()), fresh);
-    if (!result.conversion.empty() && !result.rowFault) return result;
+    // A bad header, or nothing readable at all, changes nothing.
+    if (!result.conversion.empty() && (!result.rowFault || result.keptRows == 0)) {
+        result.rowFault = false;
+        return result;
+    }
     fresh.loaded = true;
     fresh.saved = true;
     fresh.bufferFull = false;

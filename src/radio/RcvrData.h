@@ -59,8 +59,8 @@ struct PlrLoad {
 PlrLoad ParsePlrText(const std::string& text, RcvrDataObj& into);
 // Loads into a copy of `data` first; `data` takes the file when its header
 // was read (loaded and saved on, buffer-full off, the file name kept), with
-// the rows up to the first one that does not convert; a bad header changes
-// nothing.
+// the rows up to the first one that does not convert; a bad header, or a bad
+// first row, changes nothing.
 PlrLoad LoadPlr(platform::FileSystem& files, const std::string& path, RcvrDataObj& data);
 
 // A name a file can carry: path separators, wildcards, quotes, control

@@ -150,8 +150,9 @@ private slots:
         const int ticks = static_cast<int>(std::ceil(2.1 * sweep * 0.765 / 0.04));
         for (int i = 0; i < ticks; ++i) tick();
         QCOMPARE(rx->windowTitle().left(10), ("Qnra-" + id).left(10));
-        QVERIFY2(rx->findChild<QLabel*>("RecordCountLbl")->text().endsWith("/1600 Pts"),
-                 qPrintable(rx->findChild<QLabel*>("RecordCountLbl")->text()));
+        // The count of samples stored so far, on the display.
+        QVERIFY2(QString::fromStdString(rx->receiver().RecordCountText()).endsWith("/1600 Pts"),
+                 rx->receiver().RecordCountText().c_str());
         USER_STEP(user.click(*rx, "ModeBtn"));
 
         // At the end of the sweep: the object's name, the data's properties,

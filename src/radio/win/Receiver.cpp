@@ -54,6 +54,8 @@ protected:
         p.fillRect(8, 124, 90, 12, QColor(0, 128, 128));
         p.drawText(10, 134, ToQString(c.SweepLabel()));
         p.drawText(307, 134, ToQString(c.FrequencyLabel()));
+        // While recording, how many samples are stored so far.
+        if (index_ == 0) p.drawText(150, 134, ToQString(rx_.RecordCountText()));
 
         // The trace: the new sweep left of the pen, a gap of 10 columns, the
         // previous sweep right of it.
@@ -197,9 +199,6 @@ void TRcvr_Form1::Build() {
     RecordBtn = new QPushButton("Record", controls);
     RecordBtn->setObjectName("RecordBtn");
     RecordLbl = Indicator(controls, "RecordLbl", 34);
-    RecordCountLbl = new QLabel(controls);
-    RecordCountLbl->setObjectName("RecordCountLbl");
-    RecordCountLbl->setMinimumWidth(96);
     HelpBtn = new QPushButton("Help", controls);
     HelpBtn->setObjectName("HelpBtn");
     VolumeBar = new QSlider(Qt::Horizontal, controls);
@@ -215,7 +214,6 @@ void TRcvr_Form1::Build() {
     row5->addWidget(AlignLbl);
     row5->addWidget(RecordBtn);
     row5->addWidget(RecordLbl);
-    row5->addWidget(RecordCountLbl);
     grid->addLayout(row5, 5, 0, 1, 2);
     auto* row6 = new QHBoxLayout;
     VolumeCaption = new QLabel("Volume", controls);
@@ -251,7 +249,7 @@ void TRcvr_Form1::Build() {
     // A slave shows only its channel's own controls.
     if (index_ > 0)
         for (QWidget* w : std::initializer_list<QWidget*>{SweepDnBtn, SweepUpBtn, ModeBtn, AddChnlBtn, AlignBtn,
-                                                           AlignLbl, RecordBtn, RecordLbl, RecordCountLbl, VolumeBar,
+                                                           AlignLbl, RecordBtn, RecordLbl, VolumeBar,
                                                            SweepLbl, SweepCaption, VolumeCaption})
             w->setVisible(false);
 }
@@ -278,7 +276,6 @@ void TRcvr_Form1::Sync() {
         AddChnlBtn->setEnabled(!receiving && rx_->addEnabled());
         RecordBtn->setEnabled(!receiving);
         RecordLbl->setText(rx_->recordArmed() ? "On" : "Off");
-        RecordCountLbl->setText(ToQString(rx_->RecordCountText()));
         Colour(RecordLbl, rx_->recordArmed() && receiving ? "red" : (receiving ? "aqua" : "white"));
         AlignLbl->setText(rx_->alignment() ? "Yes" : "No");
         Colour(AlignLbl, "white");

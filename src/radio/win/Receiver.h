@@ -64,7 +64,7 @@ private:
 
     RcvrDisplay* Display = nullptr;
     QLabel *FreqLbl = nullptr, *IncLbl = nullptr, *GainLbl = nullptr, *SweepLbl = nullptr;
-    QLabel *AlignLbl = nullptr, *RecordLbl = nullptr, *RecordCountLbl = nullptr, *SweepCaption = nullptr, *VolumeCaption = nullptr;
+    QLabel *AlignLbl = nullptr, *RecordLbl = nullptr, *SweepCaption = nullptr, *VolumeCaption = nullptr;
     QToolButton *FreqDnBtn = nullptr, *FreqUpBtn = nullptr, *IncDnBtn = nullptr, *IncUpBtn = nullptr;
     QToolButton *GainDnBtn = nullptr, *GainUpBtn = nullptr, *SweepDnBtn = nullptr, *SweepUpBtn = nullptr;
     QPushButton *ModeBtn = nullptr, *AddChnlBtn = nullptr, *AlignBtn = nullptr, *RecordBtn = nullptr;
