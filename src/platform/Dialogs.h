@@ -1,6 +1,7 @@
 #pragma once
 // Messages and questions to the user. The core states the exact text, caption,
 // buttons and icon; the window layer shows them, tests script the answers.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <utility>
@@ -37,6 +38,14 @@ public:
     virtual std::optional<std::string> inputLine(const std::string& caption,
                                                  const std::string& prompt,
                                                  const std::string& initial) = 0;
+    // The same taking at most maxLength characters; without a field that
+    // can stop the typing, the answer is cut.
+    virtual std::optional<std::string> inputLineLimited(const std::string& caption, const std::string& prompt,
+                                                        const std::string& initial, std::size_t maxLength) {
+        auto text = inputLine(caption, prompt, initial);
+        if (text && text->size() > maxLength) text->resize(maxLength);
+        return text;
+    }
 
     // Convenience: a message with only an OK button.
     void show(const std::string& text, const std::string& caption, Icon icon = Icon::None) {

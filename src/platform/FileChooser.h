@@ -11,6 +11,8 @@ struct FileChoice {
     std::string filter;        // e.g. "FITS Files (*.FIT);;All Files (*)"
     std::string defaultName;   // proposed file name (save) or empty
     std::string defaultExtension;  // without the dot, appended when the user typed none
+    // Save: the dialog asks before replacing a file, unless the caller asks its own question.
+    bool confirmOverwrite = true;
 };
 
 class FileChooser {

@@ -179,6 +179,12 @@ void PlsrAnalysis::DisplayReset(bool full) {
     data_.newData = false;
 }
 
+void PlsrAnalysis::Reset() {
+    DisplayReset(true);
+    for (AnalysisPanel& p : panels_) p.marked = false;
+    record1_ = false;
+}
+
 void PlsrAnalysis::ZoomIn() {
     if (zoom_ >= 8) {
         services_.dialogs->beep();
@@ -340,7 +346,8 @@ bool PlsrAnalysis::Load1() {
             "saving.\r\n\r\nSave current data now?",
             "Recorded Pulsar Data Not Saved!", Buttons::YesNoCancel, Icon::Warning});
         if (a == Answer::Cancel) return false;
-        if (a == Answer::Yes) Save1();
+        // A save that did not happen keeps the recording: no load over it.
+        if (a == Answer::Yes && !Save1()) return false;
     }
     platform::FileChoice choice;
     choice.title = "Select Data File to Load";
@@ -361,10 +368,11 @@ bool PlsrAnalysis::Load1() {
                      Icon::Error);
         return false;
     }
-    if (!r.conversion.empty()) {
+    if (!r.conversion.empty() && !r.rowFault) {
         dialogs.show(path + " " + r.conversion, "Pulsar Data File Error!", Icon::Error);
         return false;
     }
+    if (r.rowFault) dialogs.show(r.PartialText(path), "Pulsar Data File Error!", Icon::Warning);
     record1_ = save2_ = review1_ = false;
     for (AnalysisPanel& p : panels_) p.marked = false;
     loadDir_ = platform::FolderOf(path);
@@ -476,6 +484,8 @@ bool PlsrAnalysis::Save2() {
         choice.filter = "Comma Delimited Text (*.CSV *.csv);;All Files (*)";
         choice.defaultName = name;
         choice.defaultExtension = "CSV";
+        // The Overwrite / Append / New question below is the only one.
+        choice.confirmOverwrite = false;
         auto chosen = services_.chooser ? services_.chooser->saveFile(choice) : std::nullopt;
         if (!chosen) return false;
         path = *chosen;

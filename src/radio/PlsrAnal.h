@@ -103,6 +103,8 @@ public:
 
     // Display.
     void DisplayReset(bool full);
+    // The "Reset" button: the full display reset, and nothing left to record.
+    void Reset();
     void ZoomIn();
     void ZoomOut();
     void PanPress(int direction);  // -1 left, +1 right: one step at once

@@ -159,6 +159,12 @@ const PulsarRecord* PlsrList::FindNearest(Extended maxDistance, Extended dec, Ex
 }
 
 const PulsarRecord* PlsrList::Find(const std::string& nameIn) const {
+    const std::vector<const PulsarRecord*> all = Matches(nameIn);
+    return all.empty() ? nullptr : all.front();
+}
+
+std::vector<const PulsarRecord*> PlsrList::Matches(const std::string& nameIn) const {
+    std::vector<const PulsarRecord*> found;
     std::string name = UpperCase(nameIn);
     bool j = true, b = true;
     if (!name.empty() && name[0] == 'J') {
@@ -168,10 +174,11 @@ const PulsarRecord* PlsrList::Find(const std::string& nameIn) const {
         j = false;
         name.erase(0, 1);
     }
-    if (name.empty()) return nullptr;
+    if (name.empty()) return found;
     for (const PulsarRecord& p : records_)
-        if ((j && UpperCase(p.jName) == name) || (b && !p.bName.empty() && UpperCase(p.bName) == name)) return &p;
-    return nullptr;
+        if ((j && UpperCase(p.jName) == name) || (b && !p.bName.empty() && UpperCase(p.bName) == name))
+            found.push_back(&p);
+    return found;
 }
 
 Extended DispersionDelay(Extended dm, Extended f1, Extended f2) {
@@ -242,11 +249,11 @@ void PlsrObj::Setup(const PulsarRecord* record, Extended dt, Extended jd) {
             if (phi > 0.5L) phi -= 1;
             const Extended v = phi * period_ / sigma_;
             const Extended w = normal_->NormalFraction(v, previous);
-            sample = std::fabs(phi) <= 0.3L ? poisson_->Next(f400_ * w) : 0;
+            sample = std::fabs(phi) <= 0.3L ? poisson_->Next(f400_ * w * PulseCountsPerUnit) / PulseCountsPerUnit : 0;
             previous = v;
         } else {
             const Extended k = std::nearbyint(u - r);
-            sample = poisson_->Next(f400_ * k);
+            sample = poisson_->Next(f400_ * k * PulseCountsPerUnit) / PulseCountsPerUnit;
             r = std::nearbyint(u);
         }
         buffer_[static_cast<std::size_t>(i)] = static_cast<Single>(sample);
@@ -313,20 +320,73 @@ Extended BlackbodyRadiance(Extended nu, Extended temperature) {
     return TwoH / (C * C) * nu * nu * nu / std::expm1(H * nu / (K * temperature));
 }
 
+namespace {
+
+// The noise model takes the frequency in MHz times 1e9, a scale the
+// receiver's gains are matched to.
+Extended NoiseMean(const ChannelInputs& in, Extended background) {
+    const Extended apertureFactor = (in.aperture / 100) * (in.aperture / 100);
+    const Extended nu = in.freq * 1e9L;
+    return (BlackbodyRadiance(nu, in.skyTemperature) + BlackbodyRadiance(nu, in.detectorTemperature) * apertureFactor) *
+           in.sweepSeconds * background * 1e10L;
+}
+
+}  // namespace
+
+Extended RadiometerSnr(Extended fluxMJy, Extended sampleFraction, Extended period, const ChannelInputs& in) {
+    const Extended dt = in.sweepSeconds / 400;
+    if (!(dt > 0) || !(period > 0)) return 0;
+    const Extended gain = DishGainPer100m * (in.aperture / 100) * (in.aperture / 100);
+    const Extended bandwidth = ReceiverFractionalBandwidth * in.freq * 1e6L;
+    const Extended sky = in.skyTemperature * std::pow(in.freq / 400, SkySpectralIndex);
+    const Extended tsys = in.detectorTemperature + sky;
+    // The sample's mean flux density: the pulse energy that falls into it
+    // (fraction of a period's S x P) spread over dt, against the radiometer
+    // noise Tsys / (G sqrt(2 B dt)) of two polarisations.
+    const Extended meanJy = fluxMJy / 1000 * sampleFraction * period / dt;
+    return meanJy * gain * std::sqrt(2 * bandwidth * dt) / tsys;
+}
+
+Extended ModelSnr(Extended fluxMJy, Extended sampleFraction, const ChannelInputs& in) {
+    const Extended apertureFactor = (in.aperture / 100) * (in.aperture / 100);
+    const Extended mean = NoiseMean(in, in.background);
+    return mean > 0 ? fluxMJy * sampleFraction * apertureFactor / std::sqrt(mean) : 0;
+}
+
+Extended RadiometerBoost(Extended period, const ChannelInputs& in) {
+    // The ratio does not depend on the flux or the pulse's share of a
+    // sample; the reference background keeps the instructor's background
+    // option a matter of difficulty.
+    ChannelInputs ref = in;
+    ref.background = ReferenceBackground;
+    const Extended model = ModelSnr(1, 1, ref);
+    const Extended real = RadiometerSnr(1, 1, period, ref);
+    return model > 0 && real > model ? real / model : 1;
+}
+
+Extended SinglePulseSnr(const PulsarRecord& p, Extended freq, Extended sweepSeconds) {
+    ChannelInputs in;
+    in.freq = freq;
+    in.skyTemperature = p.skyTemperature;
+    in.sweepSeconds = sweepSeconds;
+    const Extended dt = sweepSeconds / 400;
+    const Extended sigma = p.w50 <= 0.1f ? 4.2466090826475e-5L : static_cast<Extended>(p.w50) * 0.001L / 2.35482L;
+    // The best-placed sample of a resolved pulse holds this share of it; an
+    // unresolved pulse falls whole into one.
+    const Extended fraction = dt < 0.3L * p.period ? std::erf(dt / (2 * std::sqrt(2.0L) * sigma)) : 1;
+    Extended s400 = p.s400, s600 = p.s600, s1400 = p.s1400;
+    const Extended flux = freq >= 600 ? s600 + (freq - 600) * (s1400 - s600) / 800 : s400 + (freq - 400) * (s600 - s400) / 200;
+    return ModelSnr(flux, fraction, in) * RadiometerBoost(p.period, in);
+}
+
 Extended ChannelSample(PlsrObj& train, const ChannelInputs& in, PoissonDeviate& noise) {
     const Extended apertureFactor = (in.aperture / 100) * (in.aperture / 100);
     Extended pulse = 0;
     if (in.inBeam) {
         const Extended s = in.master ? train.NextSample(in.freq) : train.SampleAt(in.freq);
-        pulse = s * apertureFactor * in.beamFactor;
+        pulse = s * apertureFactor * in.beamFactor * RadiometerBoost(train.period(), in);
     }
-    // The noise model takes the frequency in MHz times 1e9, a scale the
-    // receiver's gains are matched to.
-    const Extended nu = in.freq * 1e9L;
-    const Extended mean = (BlackbodyRadiance(nu, in.skyTemperature) +
-                           BlackbodyRadiance(nu, in.detectorTemperature) * apertureFactor) *
-                          in.sweepSeconds * in.background * 1e10L;
-    const Extended sum = pulse + noise.Next(mean);
+    const Extended sum = pulse + noise.Next(NoiseMean(in, in.background));
     return sum > 0 ? sum : 0;
 }
 

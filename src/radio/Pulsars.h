@@ -96,6 +96,9 @@ public:
     // By name: "J0332+5434", "0332+5434", "B0329+54" or "0329+54", letter
     // case ignored; null when none has it.
     const PulsarRecord* Find(const std::string& name) const;
+    // Every record the name names ("J"/"B" prefix optional, any case): more
+    // than one means the name is ambiguous.
+    std::vector<const PulsarRecord*> Matches(const std::string& name) const;
 
 private:
     std::vector<PulsarRecord> records_;
@@ -112,6 +115,10 @@ Extended DispersionDelay(Extended dm, Extended f1, Extended f2);
 
 // The pulse train of one receiver set: 2000 noisy samples at 400 MHz, from
 // which every frequency is served with its dispersion shift and flux.
+// The pulse train counts in hundredths of a flux unit, so a faint pulsar's
+// pulses are not lost to counting noise a real receiver does not have.
+inline constexpr Extended PulseCountsPerUnit = 100;
+
 class PlsrObj {
 public:
     static constexpr int Samples = 2000;
@@ -184,6 +191,28 @@ struct ChannelInputs {
     Extended sweepSeconds = 1;          // the receiver's "Horz. Secs"
     Extended background = 5;
 };
+// The receiver's signal against what a real dish gives. The radiometer
+// equation: single-sample SNR = S_mean(sample) G sqrt(2 B dt) / Tsys, with
+// the dish gain G (2 K/Jy for 100 m, as aperture squared), a bandwidth of 5 %
+// of the frequency, Tsys the detector temperature plus the sky's, which falls
+// as frequency^-2.6 from its 400 MHz catalog value, and dt the sample
+// interval (sweep time / 400). The pulse's fraction of a sample carries
+// sampleFraction of one period's energy S x P.
+inline constexpr Extended DishGainPer100m = 2.0L;         // K/Jy
+inline constexpr Extended ReceiverFractionalBandwidth = 0.05L;
+inline constexpr Extended SkySpectralIndex = -2.6L;
+inline constexpr Extended ReferenceBackground = 5;        // the option's default
+Extended RadiometerSnr(Extended fluxMJy, Extended sampleFraction, Extended period, const ChannelInputs& in);
+// The same sample's SNR in the receiver's own noise model (without the boost).
+Extended ModelSnr(Extended fluxMJy, Extended sampleFraction, const ChannelInputs& in);
+// The factor on the pulse part that lifts the model's SNR to the radiometer
+// equation's where the model's noise, which grows with frequency, would
+// bury pulses a real dish sees (1 where the model is not the weaker).
+Extended RadiometerBoost(Extended period, const ChannelInputs& in);
 Extended ChannelSample(PlsrObj& train, const ChannelInputs& in, PoissonDeviate& noise);
+// A single pulse's expected peak sample over the noise sigma, in the beam's
+// centre with the default options (100 m, 50 K, background 5): the measure
+// of whether a student can read the pulses at that frequency and sweep time.
+Extended SinglePulseSnr(const PulsarRecord& p, Extended freq, Extended sweepSeconds);
 
 }  // namespace qnr::radio

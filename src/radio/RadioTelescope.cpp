@@ -204,6 +204,12 @@ void RadioTelescope::UpdateControls() {
     SetRateIndex(rateIndex_);
 }
 
+void RadioTelescope::OptionsChanged() {
+    // A meridian telescope has no drive to switch off: it must not keep one running.
+    if (transitOnly()) tracking_ = false;
+    UpdateControls();
+}
+
 void RadioTelescope::SetDrive(bool on) {
     if (manual_ != Direction::None || transitOnly()) return;
     tracking_ = on;
@@ -326,6 +332,21 @@ bool RadioTelescope::BeginSetCoordinates(SkyCoordsDialogModel& dialog) {
     return true;
 }
 
+bool RadioTelescope::BeginHotListSelection() {
+    if (!programmed_) return true;
+    programmedPaused_ = true;
+    programmedTimer_ = false;
+    const Answer a =
+        services_.dialogs->ask({"Terminate Current Slew?", "Slew Suspended", Buttons::YesNo, Icon::Question});
+    programmedPaused_ = false;
+    if (a != Answer::Yes) {
+        programmedTimer_ = true;
+        return false;
+    }
+    EndProgrammedSlew();
+    return true;
+}
+
 bool RadioTelescope::AcceptCoordinates(const SkyCoordsDialogModel& dialog) {
     const auto target = observatory::ReadCoordinatesDialog(dialog, *services_.dialogs);
     if (!target) return false;
@@ -387,7 +408,6 @@ void RadioTelescope::StartProgrammedSlew() {
     if (inputEpoch_ == InputEpoch::B1950) question += "\r\n\r\n(Input B1950.0 Coordinates Precessed to J2000.0.)";
     if (services_.dialogs->ask({question, "Confirm Slew", Buttons::YesNo, Icon::Question}) != Answer::Yes) return;
 
-    SetRateIndex(radio_.maxRateIndex);
     if (radio_.testMode) {
         dec_ = targetDec_;
         if (!transitOnly()) {
@@ -398,7 +418,13 @@ void RadioTelescope::StartProgrammedSlew() {
         host_.PointingChanged();
         return;
     }
-    movingNorth_ = targetDec_ >= dec_;
+    // The slew keeps its own target: the dialog's may change while it runs.
+    slewRa_ = targetRa_;
+    slewDec_ = targetDec_;
+    movingNorth_ = slewDec_ >= dec_;
+    // The fastest rate for the slew only; the student's rate comes back after it.
+    rateBeforeSlew_ = rateIndex_;
+    SetRateIndex(radio_.maxRateIndex);
     step_ = (movingNorth_ ? 1 : -1) * rate_ / 3600;
     decDone_ = false;
     programmed_ = true;
@@ -411,6 +437,7 @@ void RadioTelescope::StartProgrammedSlew() {
 void RadioTelescope::EndProgrammedSlew() {
     programmed_ = false;
     programmedTimer_ = false;
+    SetRateIndex(rateBeforeSlew_);
     SetCaption("");
     UpdateControls();
     host_.PointingChanged();
@@ -421,8 +448,8 @@ void RadioTelescope::ProgrammedSlewTick() {
     bool arrived = false;
     if (!decDone_) {
         dec_ += step_;
-        if (movingNorth_ ? dec_ >= targetDec_ : dec_ <= targetDec_) {
-            dec_ = targetDec_;
+        if (movingNorth_ ? dec_ >= slewDec_ : dec_ <= slewDec_) {
+            dec_ = slewDec_;
             decDone_ = true;
         }
         arrived = decDone_ && transitOnly();
@@ -430,7 +457,7 @@ void RadioTelescope::ProgrammedSlewTick() {
         arrived = true;
     } else {
         // The shorter way round.
-        Extended b = targetRa_ - ra_;
+        Extended b = slewRa_ - ra_;
         if (std::fabs(b) > 12) b = b > 0 ? b - 24 : b + 24;
         if (std::fabs(b) <= RaArrived) {
             arrived = true;
@@ -441,7 +468,7 @@ void RadioTelescope::ProgrammedSlewTick() {
             ra_ = NormalizeHours(ra_ + moved);
             ha_ -= moved;
             if (moved == b) {
-                ra_ = targetRa_;
+                ra_ = slewRa_;
                 arrived = true;
             }
         }
@@ -468,15 +495,14 @@ void RadioTelescope::ReceiverClosed() {
 }
 
 std::string RadioTelescope::AttachmentText() const {
+    // Students find a pulsar by its signal: only the instructor's test mode
+    // names the one the receiver listens to, and never how far it is.
+    if (!radio_.testMode) return "";
     if (!receiverOpen_) return "Receiver off";
     if (!attached_) return "No pulsar attached";
-    std::string name = "a pulsar";
-    if (radio_.pulsarIdentification == IdentifyJ2000 ||
-        (radio_.pulsarIdentification == IdentifyB1950 && attached_->bName.empty()))
-        name = JName(*attached_);
-    else if (radio_.pulsarIdentification == IdentifyB1950)
-        name = BName(*attached_);
-    return "Attached: " + name + ", " + FixedStr(attachedOffset_, 2) + "\xB0 from the pointing";
+    std::string name = JName(*attached_);
+    if (!attached_->bName.empty()) name += " (" + BName(*attached_) + ")";
+    return "Test Mode: receiver on " + name;
 }
 
 void RadioTelescope::RefreshAttachment(Extended maxDistance) {

@@ -120,6 +120,9 @@ public:
     // Set Coordinates: during a programmed slew asks to end it (false);
     // otherwise fills the dialog (true: the window shows it).
     bool BeginSetCoordinates(SkyCoordsDialogModel& dialog);
+    // View/Select from List: during a programmed slew asks to end it first;
+    // true when the hot list may open.
+    bool BeginHotListSelection();
     // The dialog's OK; false (after its message) keeps it open.
     bool AcceptCoordinates(const SkyCoordsDialogModel& dialog);
     // A hot-list target: it becomes the target (typed in J2000.0) and the
@@ -139,8 +142,8 @@ public:
     void RefreshAttachment(Extended maxDistance);
     const std::optional<PulsarRecord>& attachedPulsar() const { return attached_; }
     Extended attachedOffset() const { return attachedOffset_; }
-    // The attachment as the window's readout shows it, the pulsar named as
-    // the pulsar-identification option says.
+    // The attachment as the window's readout shows it: empty (the readout
+    // hidden) unless in test mode, where it names the pulsar but no distance.
     std::string AttachmentText() const;
     // Add Current Item: the attached pulsar's place when the exact position
     // is asked for, else the pointing; named after the exercise identifier.
@@ -149,7 +152,7 @@ public:
     void SetSaveRecordedData(bool enabled);
     // The radio options may have changed (the window shows again): the
     // controls follow the telescope type, the switches and the help names.
-    void OptionsChanged() { UpdateControls(); }
+    void OptionsChanged();
 
     Extended rightAscension() const { return ra_; }
     Extended declination() const { return dec_; }
@@ -208,6 +211,8 @@ private:
     int rateIndex_ = 4;
     Extended rate_ = 0;
     Extended targetRa_ = 0, targetDec_ = 0;
+    Extended slewRa_ = 0, slewDec_ = 0;  // the running programmed slew's own target
+    int rateBeforeSlew_ = 4;
     InputEpoch inputEpoch_ = InputEpoch::J2000;
     bool slewTimer_ = false, programmedTimer_ = false, programmedPaused_ = false;
     bool inMessage_ = false;

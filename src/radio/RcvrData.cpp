@@ -24,6 +24,7 @@ void RcvrDataObj::Append(const RcvrRow& row) {
 }
 
 std::string RcvrDataObj::FileText() const {
+    // The name runs to the last "'," of the line, so a quote inside it reads back.
     std::string out = "'" + name + "'," + std::to_string(aperture) + "," + std::to_string(slaveCount) + "\r\n";
     auto three = [&](const std::array<Extended, 3>& v, int d) {
         std::string line;
@@ -86,9 +87,11 @@ PlrLoad ParsePlrText(const std::string& text, RcvrDataObj& into) {
         return result;
     };
     if (!lines.empty() && !lines[0].empty() && lines[0][0] == '\'') {
-        std::string head = lines[0];
-        std::string name = NextQuotedField(head, ',');
-        if (!head.empty() && head[0] == '\'') head.erase(0, 1);
+        // The name is everything up to the last "',": it may hold quotes itself.
+        const std::size_t close = lines[0].rfind("',");
+        if (close == std::string::npos || close == 0) return bad(0);
+        std::string name = lines[0].substr(1, close - 1);
+        std::string head = lines[0].substr(close + 2);
         auto aperture = NextIntField(head, ',');
         auto slaves = NextIntField(head, ',');
         if (!aperture || !slaves || *aperture < 0 || *aperture > 65535 || *slaves < 0 || *slaves > 2) return bad(0);
@@ -115,7 +118,11 @@ PlrLoad ParsePlrText(const std::string& text, RcvrDataObj& into) {
     for (; at < lines.size(); ++at) {
         if (lines[at].find_first_not_of(" \t") == std::string::npos) continue;
         std::array<Extended, 3> v{};
-        if (!ReadThree(lines[at], v)) return bad(at);
+        if (!ReadThree(lines[at], v)) {
+            result.rowFault = true;
+            result.keptRows = into.Count();
+            return bad(at);
+        }
         if (into.Count() >= RcvrDataObj::Capacity) {
             into.bufferFull = true;
             continue;
@@ -123,6 +130,12 @@ PlrLoad ParsePlrText(const std::string& text, RcvrDataObj& into) {
         into.rows.push_back({static_cast<double>(v[0]), static_cast<double>(v[1]), static_cast<double>(v[2])});
     }
     return result;
+}
+
+std::string PlrLoad::PartialText(const std::string& path) const {
+    if (conversion.empty() || !rowFault) return "";
+    return path + "\r\n\r\nReading stopped at " + conversion + ".\r\n" + std::to_string(keptRows) +
+           (keptRows == 1 ? " row before it was kept." : " rows before it were kept.");
 }
 
 PlrLoad LoadPlr(platform::FileSystem& files, const std::string& path, RcvrDataObj& data) {
@@ -138,7 +151,11 @@ PlrLoad LoadPlr(platform::FileSystem& files, const std::string& path, RcvrDataOb
     // A file does not say which pulsar it holds; the journal's record of its saving does.
     fresh.catalogName.clear();
     result = ParsePlrText(std::string(read.bytes.begin(), read.bytes.end()), fresh);
-    if (!result.conversion.empty()) return result;
+    // A bad header, or nothing readable at all, changes nothing.
+    if (!result.conversion.empty() && (!result.rowFault || result.keptRows == 0)) {
+        result.rowFault = false;
+        return result;
+    }
     fresh.loaded = true;
     fresh.saved = true;
     fresh.bufferFull = false;
@@ -166,7 +183,8 @@ std::string ProposeDataFileName(platform::FileSystem& files, const std::string& 
     // A name of nothing but separators and dots says nothing.
     if (std::none_of(stem.begin(), stem.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }))
         stem = "File";
-    if (stem.size() < 8) stem += "_";
+    // The separator keeps the number off the name ("B1508+55_001.PLR").
+    stem += "_";
     const std::string dir = platform::WithTrailingSlash(folder);
     for (int n = 1; n <= 999; ++n) {
         std::string candidate = stem + ZeroPadded(n, 3) + ".PLR";

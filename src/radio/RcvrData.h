@@ -51,20 +51,26 @@ struct RcvrDataObj {
 struct PlrLoad {
     int ioCode = 0;          // the open failed
     std::string conversion;  // a header or row did not convert: which line
+    bool rowFault = false;   // it was a row: the rows before it were kept
+    int keptRows = 0;
+    // The message for a file read only in part, empty when it was read whole.
+    std::string PartialText(const std::string& path) const;
 };
 
 // Parses a ".PLR" text into `into`, which holds the header values kept when
 // the file has no header line. The rows read before a bad line stay.
 PlrLoad ParsePlrText(const std::string& text, RcvrDataObj& into);
-// Loads into a copy of `data` first; `data` takes the file only when it was
-// read whole (loaded and saved on, buffer-full off, the file name kept).
+// Loads into a copy of `data` first; `data` takes the file when its header
+// was read (loaded and saved on, buffer-full off, the file name kept), with
+// the rows up to the first one that does not convert; a bad header, or a bad
+// first row, changes nothing.
 PlrLoad LoadPlr(platform::FileSystem& files, const std::string& path, RcvrDataObj& data);
 
 // A name a file can carry: path separators, wildcards, quotes, control
 // characters and the like become "_"; surrounding spaces and dots go.
 std::string SanitizedFileStem(const std::string& text);
-// The first 8 characters of the name (or "File"), one "_" when shorter than
-// 8, and the first three-digit number whose file does not exist in folder.
+// The first 8 characters of the name (or "File"), a "_", and the first
+// three-digit number whose file does not exist in folder.
 std::string ProposeDataFileName(platform::FileSystem& files, const std::string& folder, const std::string& name);
 
 }  // namespace qnr::radio

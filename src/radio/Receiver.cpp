@@ -36,9 +36,10 @@ std::string IncrementLabel(int index) {
     return labels[std::clamp(index, 1, 5) - 1];
 }
 
-int PointsPerTick(Extended sweepSeconds) {
-    if (sweepSeconds <= 0) return 1;
-    return std::max(1, static_cast<int>(std::nearbyint(24 / sweepSeconds)));
+long long PointsDue(std::uint32_t elapsedMs, Extended sync, Extended sweepSeconds) {
+    if (sync <= 0 || sweepSeconds <= 0) return 0;
+    const Extended simulated = elapsedMs / 1000.0L / sync;
+    return static_cast<long long>(std::floor(simulated * Receiver::Points / sweepSeconds + 1e-9L));
 }
 
 std::string CursorTimeLabel(int x, Extended sweepAtStart) {
@@ -166,6 +167,12 @@ int Receiver::AddChannel() {
 
 bool Receiver::CloseChannel(int i) {
     if (i <= 0 || !HasChannel(i)) return false;
+    // Every row holds all recorded channels: one cannot drop out of a recording.
+    if (armed_ && receiving()) {
+        services_.dialogs->show("Stop the Receiver Before Closing a Channel: It Is Being Recorded.",
+                                "Cannot Close Receiver!", Icon::Information);
+        return false;
+    }
     if (i == 1 && HasChannel(2)) {
         services_.dialogs->show("Close the Lowest Receiver First, or Close the Master Receiver to Close All.",
                                 "Cannot Close Receiver!", Icon::Information);
@@ -230,7 +237,6 @@ void Receiver::StartReceiving() {
         c->cursorA = c->cursorB = -1;
         c->sweepAtStart = c->sweep;
     }
-    alternate_ = false;
     PulseSetup();
     RcvrChannel& m = *channels_[0];
     const bool sound = soundAvailable();
@@ -263,6 +269,8 @@ void Receiver::StartReceiving() {
     timerOn_ = true;
     ticked_ = true;
     lastTick_ = services_.clock ? services_.clock->tickMs() : 0;
+    startTick_ = lastTick_;
+    pointsDone_ = 0;
     if (sound && sound_->opened()) {
         const Extended p = train_->period();
         Extended x = 0;
@@ -283,11 +291,16 @@ bool Receiver::Tick() {
     ticked_ = true;
     lastTick_ = now;
     RcvrChannel& m = *channels_[0];
-    int points = PointsPerTick(m.sweep);
-    if (m.sweep >= 16) {
-        points = alternate_ ? 2 : 1;
-        alternate_ = !alternate_;
+    const long long due = PointsDue(static_cast<std::uint32_t>(now - startTick_), pace(), m.sweepAtStart);
+    long long behind = due - pointsDone_;
+    if (behind > Points) {
+        // More than a sweep behind (a stalled machine): the backlog beyond
+        // one sweep is dropped rather than raced through.
+        pointsDone_ = due - Points;
+        behind = Points;
     }
+    const int points = static_cast<int>(std::max(0LL, behind));
+    pointsDone_ += points;
     lastPoints_ = points;
     for (int p = 0; p < points && timerOn_; ++p) {
         PlotPoint(m);
@@ -303,6 +316,12 @@ bool Receiver::Tick() {
         }
     }
     return true;
+}
+
+Extended Receiver::pace() const {
+    // The same factor the sound opens with, so display and clicks share one clock.
+    const Extended s = radio_.syncFactor;
+    return s > 0 ? std::min<Extended>(s, 1) : 0.92L;
 }
 
 void Receiver::PlotPoint(RcvrChannel& c) {
@@ -363,7 +382,8 @@ void Receiver::EndOfSweep() {
     auto& dialogs = *services_.dialogs;
     if (data_.bufferFull)
         dialogs.show("Data Recording Was Terminated at 1600 Points.", "Data Buffer Filled", Icon::Information);
-    if (auto name = dialogs.inputLine("Identify Recorded Object", "Enter/Verify Name or ID of Object", data_.name)) {
+    if (auto name = dialogs.inputLineLimited("Identify Recorded Object", "Enter/Verify Name or ID of Object",
+                                             data_.name, 40)) {
         data_.name = name->substr(0, std::min<std::size_t>(name->size(), 40));
     }
     dialogs.beep();
@@ -499,6 +519,12 @@ void Receiver::RecordClick() {
         }
     }
     current_ = {0, 0, 0};
+}
+
+std::string Receiver::RecordCountText() const {
+    if (!armed_ || !receiving()) return "";
+    std::string text = std::to_string(data_.Count()) + "/" + std::to_string(RcvrDataObj::Capacity) + " Pts";
+    return data_.bufferFull ? text + " Full" : text;
 }
 
 bool Receiver::PlaceCursorA(int ch, int x) {

@@ -42,8 +42,10 @@ private:
 
 // "0.01", "0.10", "1.00", "10.0", "100" for index 1 to 5.
 std::string IncrementLabel(int index);
-// Display points a tick for a sweep time; for 16 s the caller alternates 1 and 2.
-int PointsPerTick(Extended sweepSeconds);
+// Display points due after elapsedMs of real time: the display runs at the
+// sound's pace, sync real seconds per simulated second, so the clicks stay on
+// the pulses however the timer's ticks fall.
+long long PointsDue(std::uint32_t elapsedMs, Extended sync, Extended sweepSeconds);
 // The cursor's time label for a column at the sweep time of the start.
 std::string CursorTimeLabel(int x, Extended sweepAtStart);
 
@@ -136,6 +138,8 @@ public:
     void RecordClick();
     bool recordArmed() const { return armed_; }
     const std::array<double, 3>& currentSamples() const { return current_; }
+    // While recording, the rows recorded so far ("812/1600 Pts", "... Full"); else empty.
+    std::string RecordCountText() const;
 
     bool alignment() const { return align_; }
     void SetAlignment(bool on) { align_ = on; }
@@ -148,6 +152,8 @@ public:
     const PlsrObj& train() const { return *train_; }
     const std::string& rememberedName() const { return rememberedName_; }
     int pointsThisTick() const { return lastPoints_; }
+    // Real seconds per simulated second of the display (the sound's sync factor).
+    Extended pace() const;
 
 private:
     void Refresh(RcvrChannel& c);
@@ -184,7 +190,8 @@ private:
     bool timerOn_ = false;
     bool ticked_ = false;
     std::uint32_t lastTick_ = 0;
-    bool alternate_ = false;  // 16 s: the next tick plots 2 points
+    std::uint32_t startTick_ = 0;  // when receiving started
+    long long pointsDone_ = 0;     // points plotted since then
     int lastPoints_ = 0;
     int volume_ = 32;
 };

@@ -3,6 +3,8 @@
 
 #include <QApplication>
 #include <QInputDialog>
+#include <QLineEdit>
+#include <algorithm>
 
 #include "ui/Latin1.h"
 
@@ -104,6 +106,21 @@ Answer QtDialogs::ask(const platform::Message& message) {
 }
 
 void QtDialogs::beep() { QApplication::beep(); }
+
+std::optional<std::string> QtDialogs::inputLineLimited(const std::string& caption, const std::string& prompt,
+                                                       const std::string& initial, std::size_t maxLength) {
+    QInputDialog dialog(owner());
+    dialog.setWindowTitle(ToQString(caption));
+    dialog.setLabelText(MessageText(prompt));
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setTextValue(ToQString(initial.substr(0, std::min(initial.size(), maxLength))));
+    if (auto* edit = dialog.findChild<QLineEdit*>())
+        edit->setMaxLength(static_cast<int>(std::min<std::size_t>(maxLength, 32767)));
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    std::string text = ToLatin1(dialog.textValue());
+    if (text.size() > maxLength) text.resize(maxLength);
+    return text;
+}
 
 std::optional<std::string> QtDialogs::inputLine(const std::string& caption, const std::string& prompt,
                                                 const std::string& initial) {

@@ -34,6 +34,8 @@ public:
     void beep() override;
     std::optional<std::string> inputLine(const std::string& caption, const std::string& prompt,
                                          const std::string& initial) override;
+    std::optional<std::string> inputLineLimited(const std::string& caption, const std::string& prompt,
+                                                const std::string& initial, std::size_t maxLength) override;
 
 private:
     QWidget* owner() const;

@@ -17,6 +17,7 @@ std::optional<std::string> QtFileChooser::run(const platform::FileChoice& choice
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (save && !choice.confirmOverwrite) dialog.setOption(QFileDialog::DontConfirmOverwrite);
     if (!choice.defaultExtension.empty()) dialog.setDefaultSuffix(ToQString(choice.defaultExtension));
     if (!choice.defaultName.empty()) dialog.selectFile(ToQString(choice.defaultName));
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;

@@ -160,6 +160,8 @@ TEST(AstroCommands, BadArgumentsAreUsageErrors) {
         {"astro", "jd", "--date", "2001-02-28", "--time", "12:00"},
         {"astro", "sun", "--jd", "2451545", "--mode", "3"},
         {"astro", "precess", "--ra-hours", "1", "--dec-deg", "2", "--from-jd", "2451545"},
+        {"astro", "aitoff", "--dec-deg", "90.5", "--ra-hours", "1", "--center-hours", "0"},
+        {"astro", "aitoff", "--dec-deg", "-200", "--ra-hours", "1", "--center-hours", "0"},
         {"orbit", "state", "--epoch-jd", "1", "--pos", "1,2", "--vel", "0,1,0", "--jd", "1"},
         {"orbit", "state", "--epoch-jd", "1", "--pos", "1,0,0", "--vel", "2,0,0", "--jd", "1"},
         {"orbit", "state", "--epoch-jd", "1", "--pos", "1,0,0", "--vel", "0,1,0", "--jd", "1", "--h", "5"},

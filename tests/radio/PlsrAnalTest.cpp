@@ -89,12 +89,50 @@ TEST(RcvrData, AFailedLoadKeepsTheDataInMemory) {
     platform::StdFileSystem files;
     RcvrDataObj d = OneChannel();
     EXPECT_NE(LoadPlr(files, dir.file("missing.PLR"), d).ioCode, 0);
-    const std::string bad = "'X',100,0\r\n600,0,0\r\n1,1,1\r\n52000.5,0.01\r\n1,2,3\r\n1,zz,3\r\n";
-    test::WriteAll(dir.file("bad.PLR"), std::vector<std::uint8_t>(bad.begin(), bad.end()));
-    const PlrLoad r = LoadPlr(files, dir.file("bad.PLR"), d);
-    EXPECT_NE(r.conversion.find("line 6"), std::string::npos) << r.conversion;
+    // A header that does not convert: nothing changes.
+    const std::string head = "'X',100,0\r\n600,0,0\r\n1,1,1\r\n52000.5,zz\r\n1,2,3\r\n";
+    test::WriteAll(dir.file("head.PLR"), std::vector<std::uint8_t>(head.begin(), head.end()));
+    const PlrLoad h = LoadPlr(files, dir.file("head.PLR"), d);
+    EXPECT_NE(h.conversion.find("line 4"), std::string::npos) << h.conversion;
+    EXPECT_FALSE(h.rowFault);
     EXPECT_EQ(d.name, "Qnra-12");
     EXPECT_EQ(d.Count(), 2);
+}
+
+// One bad row keeps the rows read before it, and says how many and where.
+TEST(RcvrData, ABadRowKeepsTheRowsBeforeIt) {
+    test::TempFolder dir;
+    platform::StdFileSystem files;
+    RcvrDataObj d = OneChannel();
+    const std::string bad = "'X',100,0\r\n600,0,0\r\n1,1,1\r\n52000.5,0.01\r\n1,2,3\r\n4,5,6\r\n1,zz,3\r\n7,8,9\r\n";
+    test::WriteAll(dir.file("bad.PLR"), std::vector<std::uint8_t>(bad.begin(), bad.end()));
+    const PlrLoad r = LoadPlr(files, dir.file("bad.PLR"), d);
+    EXPECT_TRUE(r.rowFault);
+    EXPECT_EQ(r.keptRows, 2);
+    EXPECT_EQ(d.name, "X");
+    ASSERT_EQ(d.Count(), 2);
+    EXPECT_EQ(d.rows[1][2], 6);
+    EXPECT_TRUE(d.loaded);
+    EXPECT_EQ(r.PartialText("bad.PLR"),
+              "bad.PLR\r\n\r\nReading stopped at line 7: \"1,zz,3\" is not a valid number.\r\n"
+              "2 rows before it were kept.");
+}
+
+// Every name the program writes reads back, quotes and commas included.
+TEST(RcvrData, NamesWithQuotesAndCommasRoundTrip) {
+    test::TempFolder dir;
+    platform::StdFileSystem files;
+    for (const std::string name : {"Bob's B0329", "'quoted'", "a',b", "x,y", "Qnra-12"}) {
+        RcvrDataObj d = OneChannel();
+        d.name = name;
+        ASSERT_EQ(d.Save(files, dir.file("q.PLR")), 0);
+        RcvrDataObj back;
+        const PlrLoad r = LoadPlr(files, dir.file("q.PLR"), back);
+        EXPECT_TRUE(r.conversion.empty()) << name << ": " << r.conversion;
+        EXPECT_EQ(back.name, name);
+        EXPECT_EQ(back.aperture, 100) << name;
+        EXPECT_EQ(back.Count(), 2) << name;
+    }
 }
 
 TEST(RcvrData, AppendAfterSavedDataKeepsTheFirstRowAndStopsAtCapacity) {
@@ -115,7 +153,8 @@ TEST(RcvrData, ProposedNamesArePaddedOnceNumberedAndSanitised) {
         const char* name;
         const char* file;
     };
-    for (const Case c : {Case{"", "File_001.PLR"}, Case{"Qnra-1234", "Qnra-123001.PLR"}, Case{"Ab", "Ab_001.PLR"},
+    for (const Case c : {Case{"", "File_001.PLR"}, Case{"Qnra-1234", "Qnra-123_001.PLR"},
+                         Case{"B1508+55", "B1508+55_001.PLR"}, Case{"Ab", "Ab_001.PLR"},
                          Case{"a/b:c*d", "a_b_c_d_001.PLR"}, Case{"../..", "File_001.PLR"}})
         EXPECT_EQ(ProposeDataFileName(files, dir.path(), c.name), c.file) << c.name;
     test::WriteAll(dir.file("File_001.PLR"), {'x'});
@@ -261,6 +300,10 @@ TEST_F(AnalysisFixture, MeasurementsSavedAsCsvThenAppended) {
     const std::string twice = Text(dir.file("Pulsars.CSV"));
     EXPECT_EQ(twice, text + list[0] + "\r\n");
 
+    // The program's own question is the only one: the file dialog does not
+    // ask to replace the file first.
+    for (const platform::FileChoice& c : chooser.asked) EXPECT_FALSE(c.confirmOverwrite);
+
     // Cancel proposes a new name from the login folder.
     chooser.answers = {dir.file("Pulsars.CSV"), std::nullopt};
     fake.dialogs.script({Answer::Cancel});
@@ -284,6 +327,46 @@ TEST_F(AnalysisFixture, ClearAndSpreadsheetAskForUnsavedMeasurements) {
     EXPECT_FALSE(tool->review1Enabled());
     tool->Spreadsheet1();
     EXPECT_EQ(spreadsheets, 1);
+}
+
+// Load over unsaved data: Yes to saving, then a cancelled or failed save,
+// ends the Load with the recording kept, as Clear and Spreadsheet do.
+TEST_F(AnalysisFixture, LoadStopsWhenTheSaveBeforeItDidNotHappen) {
+    RcvrDataObj other = OneChannel();
+    other.name = "Other";
+    ASSERT_EQ(other.Save(fake.files, dir.file("Other.PLR")), 0);
+    data.saved = false;
+    // Cancelled in the save dialog.
+    fake.dialogs.script({Answer::Yes});
+    chooser.answers = {std::nullopt, dir.file("Other.PLR")};
+    EXPECT_FALSE(tool->Load1());
+    EXPECT_EQ(data.name, "Qnra-12");
+    EXPECT_FALSE(data.saved);
+    EXPECT_EQ(chooser.asked.size(), 1u);  // no open dialog after it
+    // Failed: a folder that does not exist.
+    fake.dialogs.script({Answer::Yes});
+    chooser.answers = {dir.file("no/such/folder/x.PLR"), dir.file("Other.PLR")};
+    EXPECT_FALSE(tool->Load1());
+    EXPECT_EQ(data.name, "Qnra-12");
+    EXPECT_EQ(chooser.asked.size(), 2u);
+    // Saved: the load goes on.
+    fake.dialogs.script({Answer::Yes});
+    chooser.answers = {dir.file("Mine.PLR"), dir.file("Other.PLR")};
+    EXPECT_TRUE(tool->Load1());
+    EXPECT_EQ(data.name, "Other");
+    EXPECT_TRUE(fake.files.exists(dir.file("Mine.PLR")));
+}
+
+// Reset takes every cursor away, so there is nothing left to record.
+TEST_F(AnalysisFixture, ResetLeavesNothingToRecord) {
+    tool->TimeCursor(0, 150);
+    tool->MouseReleased(0);
+    ASSERT_TRUE(tool->record1Enabled());
+    tool->Reset();
+    EXPECT_FALSE(tool->record1Enabled());
+    EXPECT_FALSE(tool->panel(0).marked);
+    tool->Record1();
+    EXPECT_TRUE(list.empty());  // no line of empty times and intensities
 }
 
 // At the end of the exercise: recorded data and measurements never saved are

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <map>
+#include <set>
+
 #include <algorithm>
 #include <cmath>
 #include <numeric>
@@ -365,6 +369,77 @@ TEST(GeneratedCatalog, HoldsTheRealPulsarsAndAGalacticPopulation) {
     for (double& b : latitudes) b = std::fabs(b);
     EXPECT_LT(median(latitudes), 10.0);  // concentrated to the plane
     EXPECT_GT(steep, static_cast<int>(periods.size() * 9 / 10));  // spectra falling with frequency
+    // Every name names one pulsar, in both systems.
+    std::set<std::string> jNames, bNames;
+    for (const PulsarRecord& p : r) {
+        EXPECT_TRUE(jNames.insert(p.jName).second) << "J" << p.jName;
+        if (!p.bName.empty()) {
+            EXPECT_TRUE(bNames.insert(p.bName).second) << "B" << p.bName;
+        }
+        EXPECT_EQ(list.Matches("J" + p.jName).size(), 1u) << p.jName;
+    }
+}
+
+// The receiver's signal against the radiometer equation of a 100 m dish
+// (G 2 K/Jy, a bandwidth of 5 % of the frequency, Tsys = 50 K + sky): by
+// hand for B0329+54 at 1400 MHz, and the model never weaker than that.
+TEST(ReceiverSignal, PulsesAreAsReadableAsOnARealDish) {
+    ChannelInputs in;
+    in.freq = 1400;
+    in.skyTemperature = 40;
+    in.detectorTemperature = 50;
+    in.sweepSeconds = 4;
+    // 203 mJy, a whole pulse of a 0.7145 s period in one 10 ms sample:
+    // S = 0.203 x 0.7145 / 0.01 = 14.5 Jy; Tsys = 50 + 40 x 3.5^-2.6 = 51.53 K;
+    // sqrt(2 x 70e6 x 0.01) = 1183.2; SNR = 14.5 x 2 x 1183.2 / 51.53.
+    const Extended expected = 0.203L * 0.7145L / 0.01L * 2 * std::sqrt(2 * 70e6L * 0.01L) / (50 + 40 * std::pow(3.5L, -2.6L));
+    EXPECT_NEAR(static_cast<double>(RadiometerSnr(203, 1, 0.7145L, in)), static_cast<double>(expected), 1e-6);
+    for (const Extended f : {400.0L, 600.0L, 800.0L, 1400.0L})
+        for (const Extended period : {0.0333L, 0.25L, 0.7145L, 3.0L}) {
+            in.freq = f;
+            const Extended boost = RadiometerBoost(period, in);
+            EXPECT_GE(boost, 1);
+            EXPECT_NEAR(static_cast<double>(ModelSnr(10, 0.5L, in) * boost),
+                        static_cast<double>(std::max(ModelSnr(10, 0.5L, in), RadiometerSnr(10, 0.5L, period, in))),
+                        1e-9 * static_cast<double>(ModelSnr(10, 0.5L, in) * boost));
+        }
+    // The instructor's background still makes the exercise harder.
+    in.freq = 800;
+    ChannelInputs noisy = in;
+    noisy.background = 20;
+    EXPECT_EQ(RadiometerBoost(0.7145L, noisy), RadiometerBoost(0.7145L, in));
+    EXPECT_LT(ModelSnr(10, 1, noisy), ModelSnr(10, 1, in));
+}
+
+// Single pulses readable (peak >= 4 noise sigma) with the default options
+// and the 4 s sweep, for the frequencies the help pairs.
+TEST(GeneratedCatalog, EnoughPulsarsShowSinglePulsesAt400And800MHz) {
+    platform::StdFileSystem files;
+    PlsrList list;
+    ASSERT_TRUE(list.Load(files, std::string(QNR_PROGRAM_FOLDER) + "/PULSARS.DAT"));
+    std::map<int, int> readable;
+    int pairs = 0;
+    for (const PulsarRecord& p : list.records()) {
+        bool both = true;
+        for (const int f : {400, 600, 800, 1400}) {
+            const bool ok = SinglePulseSnr(p, f, 4) >= 4;
+            readable[f] += ok ? 1 : 0;
+            if (f == 400 || f == 800) both = both && ok;
+        }
+        pairs += both ? 1 : 0;
+    }
+    std::printf("readable of %d: 400 MHz %d, 600 MHz %d, 800 MHz %d, 1400 MHz %d; at 400 and 800 MHz %d\n",
+                list.Count(), readable[400], readable[600], readable[800], readable[1400], pairs);
+    EXPECT_GE(readable[800], 80);
+    EXPECT_GE(readable[1400], 40);
+    EXPECT_GE(pairs, 80);
+    // The pulsars the help names for the exercise.
+    for (const char* name : {"B0329+54", "B1508+55", "B2016+28", "B2021+51"}) {
+        const PulsarRecord* p = list.Find(name);
+        ASSERT_NE(p, nullptr) << name;
+        EXPECT_GE(SinglePulseSnr(*p, 400, 2), 10) << name;
+        EXPECT_GE(SinglePulseSnr(*p, 800, 2), 10) << name;
+    }
 }
 
 }  // namespace

@@ -103,6 +103,37 @@ TEST_F(RadioCommandsTest, PulsarRefusesBadWordsAndUnknownNames) {
     }
 }
 
+// A name two pulsars share is refused, with both J2000 names to choose from.
+TEST_F(RadioCommandsTest, PulsarRefusesAnAmbiguousName) {
+    PulsarRecord a;
+    a.jName = "1705-4040Q";
+    a.bName = "1701-40Q";
+    a.ra = 17.1;
+    a.dec = -40.7L;
+    a.period = 0.5L;
+    a.epoch = 2452275.5L;
+    a.dm = 1606;
+    PulsarRecord b = a;
+    b.jName = "1705-4044Q";
+    b.dm = 649;
+    const std::string text = FormatCatalogLine(a) + "\r\n" + FormatCatalogLine(b) + "\r\n";
+    test::WriteAll(program.file("TWINS.DAT"), std::vector<std::uint8_t>(text.begin(), text.end()));
+    for (const std::vector<std::string>& argv :
+         {std::vector<std::string>{"pulsar", "B1701-40Q", "--catalog", program.file("TWINS.DAT")},
+          std::vector<std::string>{"receiver", "--pulsar", "1701-40q", "--mhz", "400", "--seconds", "1", "--csv",
+                                   userData.file("x.csv"), "--catalog", program.file("TWINS.DAT")}}) {
+        const test::ToolRun run = Run(argv);
+        EXPECT_EQ(run.code, 1) << argv[0];
+        EXPECT_NE(run.err.find("names 2 pulsars"), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("J1705-4040Q J1705-4044Q"), std::string::npos) << run.err;
+        EXPECT_EQ(run.out.find("dm = "), std::string::npos);
+    }
+    // Its J2000 name is unique.
+    const test::ToolRun one = Run({"pulsar", "J1705-4044Q", "--catalog", program.file("TWINS.DAT")});
+    EXPECT_EQ(one.code, 0) << one.err;
+    EXPECT_EQ(Keys(one.out)["dm"].substr(0, 3), "649");
+}
+
 TEST_F(RadioCommandsTest, ReceiverWritesTheRecordedSamplesAsCsv) {
     const std::string csv = userData.file("crab.csv");
     const std::vector<std::string> argv = {"receiver", "--pulsar", "B0531+21", "--mhz", "600", "--seconds", "3",

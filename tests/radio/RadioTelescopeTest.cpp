@@ -318,6 +318,74 @@ TEST_F(RadioTelescopeTest, SetCoordinatesDuringASlewOffersToEndIt) {
     EXPECT_TRUE(scope.controls().nEnabled);
 }
 
+// A hot-list choice during a programmed slew must not take the slew over:
+// it asks to end it first, and the new target gets the whole start (horizon
+// test, confirmation). The running slew keeps its own target throughout.
+TEST_F(RadioTelescopeTest, AHotListChoiceNeverTakesOverARunningSlew) {
+    radio.limitSlewing = true;
+    Activate();
+    scope.SetDrive(true);
+    const Extended startDec = scope.declination();
+    scope.HotListTarget({"", scope.rightAscension(), 21.9L, ""});
+    fake.dialogs.script({Answer::Yes});
+    scope.StartProgrammedSlew();
+    ASSERT_TRUE(scope.programmedSlew());
+    scope.ProgrammedSlewTick();
+    fake.dialogs.clear();
+
+    // No: the slew goes on, untouched.
+    fake.dialogs.script({Answer::No});
+    EXPECT_FALSE(scope.BeginHotListSelection());
+    EXPECT_EQ(fake.dialogs.shown(), (std::vector<std::string>{"Slew Suspended|Terminate Current Slew?"}));
+    EXPECT_TRUE(scope.programmedSlew() && scope.programmedTimerActive());
+
+    // The dialog's targets change anyway (typed or chosen): the slew ignores them.
+    scope.HotListTarget({"", 3.5498L, 80, ""});
+    scope.StartProgrammedSlew();
+    const Extended before = scope.declination();
+    scope.ProgrammedSlewTick();
+    // One step south at the fastest rate, towards +21.9, not a jump to +80.
+    EXPECT_NEAR(static_cast<double>(scope.declination() - before), -5000.0 / 3600, 1e-9);
+
+    // Yes ends it; the new target then starts as any slew does.
+    fake.dialogs.clear();
+    fake.dialogs.script({Answer::Yes});
+    EXPECT_TRUE(scope.BeginHotListSelection());
+    EXPECT_FALSE(scope.programmedSlew());
+    EXPECT_EQ(scope.controls().rateLabel, "10");  // the student's rate again
+    // Below the horizon: refused.
+    scope.HotListTarget({"", 12, -60, ""});
+    scope.StartProgrammedSlew();
+    EXPECT_FALSE(scope.programmedSlew());
+    EXPECT_EQ(fake.dialogs.messages.back().caption, "Cannot Perform Slew");
+    // Above it: confirmed first, then slewed at the slew's pace.
+    scope.HotListTarget({"", scope.rightAscension(), startDec - 5, ""});
+    fake.dialogs.script({Answer::Yes});
+    scope.StartProgrammedSlew();
+    EXPECT_EQ(fake.dialogs.messages.back().caption, "Confirm Slew");
+    ASSERT_TRUE(scope.programmedSlew());
+    scope.ProgrammedSlewTick();
+    EXPECT_GT(scope.declination(), startDec - 5);
+    SlewToArrival();
+    EXPECT_EQ(fake.dialogs.messages.back().caption, "Slew Completed");
+    EXPECT_EQ(scope.controls().rateLabel, "10");
+}
+
+// Switched to a meridian telescope while tracking: no drive is left running
+// that the hidden Tracking button could not stop.
+TEST_F(RadioTelescopeTest, TransitOnlyTurnsTheDriveOff) {
+    Activate();
+    scope.SetDrive(true);
+    ASSERT_TRUE(scope.tracking());
+    radio.telescopeType = TransitOnly;
+    scope.OptionsChanged();
+    EXPECT_FALSE(scope.tracking());
+    EXPECT_FALSE(scope.controls().trackingVisible);
+    const Extended ha = scope.hourAngle();
+    Later(60);
+    EXPECT_EQ(scope.hourAngle(), ha);  // fixed to the ground
+}
+
 TEST_F(RadioTelescopeTest, TestModeJumpsAndTheHorizonRefusesATarget) {
     radio.testMode = true;
     radio.limitSlewing = true;
@@ -349,7 +417,7 @@ TEST_F(RadioTelescopeTest, TestModeJumpsAndTheHorizonRefusesATarget) {
 TEST_F(RadioTelescopeTest, TheReceiverGetsTheNearestPulsarAcross0h) {
     Activate();
     scope.SetDrive(true);
-    EXPECT_EQ(scope.AttachmentText(), "Receiver off");
+    EXPECT_EQ(scope.AttachmentText(), "");  // no finder for the students
     // Point between the two pulsars beside 0 h, nearer the one at 23.92 h.
     radio.testMode = true;
     observatory::ObjctDat there;
@@ -364,7 +432,8 @@ TEST_F(RadioTelescopeTest, TheReceiverGetsTheNearestPulsarAcross0h) {
     EXPECT_EQ(scope.attachedPulsar()->jName, "2355+3000");
     EXPECT_NEAR(static_cast<double>(scope.attachedOffset()), SeparationDeg(23.97, 30, 23.92, 30), 1e-6);
     EXPECT_TRUE(scope.controls().addItemEnabled);
-    EXPECT_EQ(scope.AttachmentText(), "Attached: J2355+3000, 0.65\xB0 from the pointing");
+    // Test mode names it for the instructor, with no distance to home in on.
+    EXPECT_EQ(scope.AttachmentText(), "Test Mode: receiver on J2355+3000");
     const int attachments = host.attachments;
     // Each clock tick looks again, as far as 5 degrees.
     scope.HotListTarget({"", 0.3L, 30, ""});
@@ -381,9 +450,12 @@ TEST_F(RadioTelescopeTest, TheReceiverGetsTheNearestPulsarAcross0h) {
     fake.dialogs.script({Answer::Yes});
     scope.StartProgrammedSlew();
     scope.ClockTick();
-    EXPECT_EQ(scope.AttachmentText().substr(0, 19), "Attached: B0329+54,");
-    radio.pulsarIdentification = IdentifyNone;
-    EXPECT_EQ(scope.AttachmentText().substr(0, 19), "Attached: a pulsar,");
+    EXPECT_EQ(scope.AttachmentText(), "Test Mode: receiver on J0332+5434 (B0329+54)");
+    radio.testMode = false;
+    for (int id : {IdentifyNone, IdentifyB1950, IdentifyJ2000}) {
+        radio.pulsarIdentification = static_cast<std::uint8_t>(id);
+        EXPECT_EQ(scope.AttachmentText(), "") << id;
+    }
 
     // Add Current Item: the exercise's name, the pointing or the exact place.
     observatory::ObjctDat item = scope.CurrentItem("PSR 1");

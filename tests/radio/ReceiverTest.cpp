@@ -137,23 +137,27 @@ TEST_F(ReceiverFixture, FrequencyGainIncrementAndSweepSteps) {
     rx->SweepUp();
     EXPECT_EQ(fake.dialogs.beeps, 6);
 
-    EXPECT_EQ(PointsPerTick(0.5L), 48);
-    EXPECT_EQ(PointsPerTick(4), 6);
-    EXPECT_EQ(PointsPerTick(8), 3);
+    // The display keeps the sound's pace: 1 simulated second a 0.765 s.
+    EXPECT_EQ(PointsDue(765, 0.765L, 4), 100);
+    EXPECT_EQ(PointsDue(765, 0.765L, 0.5L), 800);
+    EXPECT_EQ(PointsDue(40, 0.765L, 4), 5);
+    EXPECT_EQ(PointsDue(80, 0.765L, 4), 10);
+    EXPECT_EQ(PointsDue(3060, 0.765L, 16), 100);
 }
 
-TEST_F(ReceiverFixture, SixteenSecondSweepAlternatesOneAndTwoPoints) {
+TEST_F(ReceiverFixture, SixteenSecondSweepSharesOutItsPointsAtTheSoundsPace) {
     Make();
     for (int i = 0; i < 2; ++i) rx->SweepUp();
     ASSERT_EQ(rx->master().sweep, 16);
     rx->ModeClick();
     std::vector<int> points;
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 8; ++i) {
         fake.clock.tick += 40;
         rx->Tick();
         points.push_back(rx->pointsThisTick());
     }
-    EXPECT_EQ(points, (std::vector<int>{1, 2, 1, 2}));
+    // 25 points a simulated second, 0.765 s each: 1.31 points a 40 ms tick.
+    EXPECT_EQ(points, (std::vector<int>{1, 1, 1, 2, 1, 1, 2, 1}));
 }
 
 TEST_F(ReceiverFixture, ThrottleUsesTheMonotonicTickAcrossMidnightAndItsWrap) {
@@ -180,7 +184,7 @@ TEST_F(ReceiverFixture, StopFinishesTheSweepAndRecordingKeepsEveryPoint) {
     EXPECT_EQ(data.name, "Qnra-1234");
     EXPECT_EQ(data.dt, 0.01L);
     EXPECT_TRUE(data.newData);
-    Run(30);  // 180 points
+    Run(30);  // 156 points
     rx->ModeClick();
     EXPECT_TRUE(rx->stopping());
     EXPECT_TRUE(rx->receiving());
@@ -210,7 +214,13 @@ TEST_F(ReceiverFixture, RecordingStopsAtTheBufferAndSaysSo) {
     rx->SetAttachment(&p, 0.0L);
     rx->RecordClick();
     rx->ModeClick();
-    Run(340);  // 2040 points
+    EXPECT_EQ(rx->RecordCountText(), "0/1600 Pts");
+    Run(100);
+    // The count shows while recording, not only at the end.
+    EXPECT_EQ(rx->RecordCountText(), std::to_string(data.Count()) + "/1600 Pts");
+    EXPECT_GT(data.Count(), 500);
+    Run(240);  // 1777 points in all
+    EXPECT_EQ(rx->RecordCountText(), "1600/1600 Pts Full");
     rx->ModeClick();
     fake.dialogs.scriptInput(std::nullopt);
     fake.dialogs.script({Answer::Cancel});
@@ -265,6 +275,31 @@ TEST_F(ReceiverFixture, BeamLimitAndSlaveChannels) {
     EXPECT_TRUE(rx->CloseChannel(2));
     EXPECT_TRUE(rx->CloseChannel(1));
     EXPECT_TRUE(rx->addEnabled());
+}
+
+// A slave closed in the middle of a recording would leave its column
+// repeating its last sample: it stays until the recording ends.
+TEST_F(ReceiverFixture, NoSlaveClosesWhileRecording) {
+    const PulsarRecord p = Strong();
+    Make();
+    rx->SetAttachment(&p, 0.0L);
+    ASSERT_EQ(rx->AddChannel(), 1);
+    rx->channel(1).freq = 400;
+    rx->RecordClick();
+    rx->ModeClick();
+    Run(20);
+    fake.dialogs.clear();
+    EXPECT_FALSE(rx->CloseChannel(1));
+    EXPECT_TRUE(rx->HasChannel(1));
+    EXPECT_EQ(fake.dialogs.shown(),
+              (std::vector<std::string>{
+                  "Cannot Close Receiver!|Stop the Receiver Before Closing a Channel: It Is Being Recorded."}));
+    rx->ModeClick();
+    fake.dialogs.script({Answer::Cancel});
+    Run(1000);
+    ASSERT_FALSE(rx->receiving());
+    EXPECT_EQ(data.slaveCount, 1);
+    EXPECT_TRUE(rx->CloseChannel(1));  // stopped: it may go
 }
 
 TEST_F(ReceiverFixture, SlavesShowThePulsesLaterAtLowerFrequency) {
@@ -394,6 +429,93 @@ TEST_F(ReceiverFixture, ClicksFallEveryPeriodInStepWithTheDisplay) {
         EXPECT_LT(std::fabs(phase), 2.5 * dt) << soundTime;
     }
     EXPECT_FALSE(sound.opened());  // the end of the sweep closed it
+}
+
+// Over a minute of real time, at every sweep time, with the timer's ticks
+// falling late and uneven as on a busy machine: each pulse the display draws
+// is heard within a tick of the moment it is drawn. The sink plays R samples
+// a real second from the start of receiving.
+TEST_F(ReceiverFixture, ClicksStayInStepWithTheDisplayForAMinute) {
+    const Extended period = 0.5L;
+    for (const Extended sweep : {0.5L, 1.0L, 2.0L, 4.0L, 8.0L, 16.0L}) {
+        SCOPED_TRACE(static_cast<double>(sweep));
+        PulsarRecord p = Strong(period, 30);
+        p.s400 = 4000;
+        sink.stream.clear();
+        sink.pending.clear();
+        Make(true);
+        sound.Seed(11, 12);
+        rx->master().freq = 400;
+        while (rx->master().sweep > sweep) rx->SweepDown();
+        while (rx->master().sweep < sweep) rx->SweepUp();
+        rx->SetAttachment(&p, 0.0L);
+        const std::uint32_t start = fake.clock.tick;
+        rx->ModeClick();
+        ASSERT_TRUE(sound.playing());
+
+        // The display: each point's value, the real time it was drawn and how
+        // long the tick that drew it came after the one before.
+        struct Drawn {
+            double when, value, wait;
+        };
+        std::vector<Drawn> drawn;
+        RandomGenerator jitter;
+        jitter.setSeed(5);
+        while (fake.clock.tick - start < 60000) {
+            // 35 to 54 ms, and now and then a stall of a quarter second.
+            const std::uint32_t wait = 35 + jitter.integer(20) + (jitter.integer(100) == 0 ? 250 : 0);
+            fake.clock.tick += wait;
+            const int before = rx->master().x;
+            if (!rx->Tick()) continue;
+            const double when = (fake.clock.tick - start) / 1000.0;
+            for (int k = 1; k <= rx->pointsThisTick(); ++k) {
+                const int x = (before + k - 1) % Receiver::Points + 1;
+                drawn.push_back({when, 110.0 - rx->master().trace.ValueAt(x), wait / 1000.0});
+            }
+        }
+        // The pulses drawn: the tallest point of each group.
+        std::vector<Drawn> shown;
+        double top = 0;
+        for (const Drawn& d : drawn) top = std::max(top, d.value);
+        Drawn best{-1, 0, 0};
+        double lastTall = -10;
+        for (const Drawn& d : drawn) {
+            if (d.value * 3 < top) continue;
+            if (d.when - lastTall > period / 2 && best.when >= 0) {
+                shown.push_back(best);
+                best.value = 0;
+            }
+            if (d.value > best.value) best = d;
+            lastTall = d.when;
+        }
+        ASSERT_GE(shown.size(), 100u);  // 120 periods in the minute
+
+        // The clicks heard over the same minute.
+        while (sink.stream.size() < static_cast<std::size_t>(61 * 5512) && sink.Finish()) {
+        }
+        std::vector<double> heard;
+        for (double c : Clicks(sink.stream, 100, 200)) heard.push_back(c / 5512);
+        ASSERT_GE(heard.size(), 110u);
+
+        // Drawn at the first tick after its moment, so up to that tick's wait
+        // late, give or take the width of a display point. (The sound opens
+        // with a gap of a period: the first pulse drawn is not heard.)
+        const double dt = static_cast<double>(sweep) / Receiver::Points;
+        const double pace = static_cast<double>(radio.syncFactor);
+        const double slack = 3 * dt * pace + 0.005;
+        int matched = 0;
+        for (const Drawn& d : shown) {
+            if (d.when < heard.front() - period / 2) continue;
+            // The click it belongs to: the last one heard by then.
+            double off = 1e9;
+            for (double h : heard)
+                if (h <= d.when + slack) off = d.when - h;
+            EXPECT_LE(off, d.wait + slack) << "drawn at " << d.when << " s";
+            ++matched;
+        }
+        EXPECT_GE(matched, 100);
+        rx.reset();
+    }
 }
 
 TEST_F(ReceiverFixture, FrequencyChangeWhilePlayingShiftsOrIsRefused) {

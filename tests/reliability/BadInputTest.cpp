@@ -337,9 +337,6 @@ TEST_F(BadInput, ReceiverData) {
         const std::size_t end = t.rfind("\r\n", t.size() - 3);
         return Text(t.substr(0, end + 2) + value + "\r\n");
     };
-    rows.push_back({"NaN reading", lastRow("nan,0,0")});
-    rows.push_back({"infinite reading", lastRow("inf,0,0")});
-    rows.push_back({"reading of 1e5000", lastRow("1e5000,0,0")});
     radio::RcvrDataObj data = kept;
     data.fileName = "before";
     for (const BadFile& row : rows) {
@@ -349,6 +346,20 @@ TEST_F(BadInput, ReceiverData) {
         EXPECT_FALSE(r.conversion.empty());
         EXPECT_EQ(data.fileName, "before");
         EXPECT_EQ(data.rows, kept.rows);
+    }
+    // A bad last reading: the rows before it are kept, and the load says so.
+    std::vector<BadFile> last = {{"NaN reading", lastRow("nan,0,0")},
+                                 {"infinite reading", lastRow("inf,0,0")},
+                                 {"reading of 1e5000", lastRow("1e5000,0,0")}};
+    for (const BadFile& row : last) {
+        SCOPED_TRACE(row.what);
+        Put("DATA.PLR", row.bytes);
+        radio::RcvrDataObj loaded = kept;
+        const radio::PlrLoad r = radio::LoadPlr(fakes.files, folder.file("DATA.PLR"), loaded);
+        EXPECT_TRUE(r.rowFault);
+        EXPECT_EQ(r.keptRows, 3);
+        EXPECT_EQ(loaded.rows, std::vector<radio::RcvrRow>(kept.rows.begin(), kept.rows.begin() + 3));
+        EXPECT_EQ(loaded.fileName, folder.file("DATA.PLR"));
     }
 }
 

@@ -272,6 +272,17 @@ void QtPlatformTest::inputLine() {
     });
     QCOMPARE(dialogs.inputLine("CDROM Drive?", "Please Enter Drive Letter of CDROM:", "D"), std::nullopt);
     QCOMPARE(initial, QStringLiteral("D"));
+
+    // A limited field takes no more than its limit, typed key by key.
+    WhenModal([](QWidget* modal) {
+        auto* edit = modal->findChild<QLineEdit*>();
+        if (!edit) return;
+        edit->selectAll();
+        QTest::keyClicks(edit, QString(50, QLatin1Char('x')));
+        qobject_cast<QDialog*>(modal)->accept();
+    });
+    QCOMPARE(dialogs.inputLineLimited("Identify Recorded Object", "Enter/Verify Name or ID of Object", "B0329", 40),
+             std::optional<std::string>(std::string(40, 'x')));
 }
 
 void QtPlatformTest::dayNumber_data() {

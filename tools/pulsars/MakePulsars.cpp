@@ -6,8 +6,9 @@
 // sorted by right ascension. Every build writes the same bytes.
 //
 // The simulated population (every draw from the one seeded generator):
-// - birth places: galactocentric radius R from R^1.9 exp(-5 (R - 8.5)/8.5)
-//   (the radial density of Lorimer et al. 2006), any azimuth, height |z|
+// - birth places: galactocentric radius R from R x R^1.9 exp(-5 (R - 8.5)/8.5)
+//   (the surface density of Lorimer et al. 2006 times the ring's
+//   circumference, as a radius is drawn), any azimuth, height |z|
 //   exponential with a 0.33 kpc scale; the Sun at R = 8.5 kpc in the plane;
 // - spin: log10 P normal about log10 0.5 s (0.3 dex); a surface field
 //   log10 B normal about 12.3 (0.35 dex) gives Pdot = (B / 3.2e19)^2 / P,
@@ -23,7 +24,8 @@
 //   0.15 exp(-|z| / 0.15 kpc) exp(-((R - 4 kpc) / 2 kpc)^2) cm^-3;
 // - names from the position, "hhmm+ddmm" (J2000) and "hhmm+dd" (B1950,
 //   precessed), each with a trailing "Q" so no simulated pulsar passes for a
-//   catalogued one; epoch of P0 2002-01-01.
+//   catalogued one (a B1950 name taken already gets R, S, ... instead: every
+//   name is unique); epoch of P0 2002-01-01.
 // Every pulsar's sky temperature comes from one smooth model of the 400 MHz
 // sky: 20 K + 30 K exp(-|b| / 12 deg) + 200 K exp(-|b| / 3 deg) exp(-(l / 45 deg)^2),
 // l in (-180, 180] from the Galactic centre.
@@ -121,10 +123,11 @@ private:
     qnr::RandomGenerator rng_;
 };
 
-// Galactocentric radius, kpc, from R^1.9 exp(-5 (R - R0) / R0) by rejection.
+// Galactocentric radius, kpc, by rejection: the surface density
+// R^1.9 exp(-5 (R - R0) / R0) times R, the circumference of the ring at R.
 double Radius(Draws& d) {
-    auto density = [](double r) { return std::pow(r / SunR, 1.9) * std::exp(-5 * (r - SunR) / SunR); };
-    const double peak = density(1.9 * SunR / 5);
+    auto density = [](double r) { return std::pow(r / SunR, 2.9) * std::exp(-5 * (r - SunR) / SunR); };
+    const double peak = density(2.9 * SunR / 5);
     for (;;) {
         const double r = d.Uniform() * 20;
         if (d.Uniform() * peak <= density(r)) return r;
@@ -235,7 +238,18 @@ bool ReadReal(const std::string& path, std::vector<PulsarRecord>& out) {
     return true;
 }
 
-void Simulate(int count, std::uint32_t seed, std::set<std::string>& names, std::vector<PulsarRecord>& out) {
+// The B1950 name "hhmm+ddQ", or with R, S, ... for the Q when an earlier
+// pulsar has it already: as real catalogs part namesakes by a letter.
+std::string UniqueB1950Name(const std::string& stem, std::set<std::string>& bNames) {
+    for (char letter = 'Q'; letter <= 'Z'; ++letter) {
+        const std::string name = stem + letter;
+        if (bNames.insert(name).second) return name;
+    }
+    return "";
+}
+
+void Simulate(int count, std::uint32_t seed, std::set<std::string>& names, std::set<std::string>& bNames,
+              std::vector<PulsarRecord>& out) {
     Draws d(seed);
     int made = 0;
     while (made < count) {
@@ -260,7 +274,7 @@ void Simulate(int count, std::uint32_t seed, std::set<std::string>& names, std::
         PulsarRecord p;
         p.jName = J2000Name(ra, dec) + "Q";
         if (!names.insert(p.jName).second) continue;
-        p.bName = B1950Name(ra, dec) + "Q";
+        p.bName = UniqueB1950Name(B1950Name(ra, dec), bNames);
         p.ra = ra;
         p.dec = dec;
         p.period = period;
@@ -292,9 +306,12 @@ int main(int argc, char** argv) {
     }
     std::vector<PulsarRecord> pulsars;
     if (!ReadReal(argv[1], pulsars)) return 1;
-    std::set<std::string> names;
-    for (const PulsarRecord& p : pulsars) names.insert(p.jName);
-    Simulate(count, seed, names, pulsars);
+    std::set<std::string> names, bNames;
+    for (const PulsarRecord& p : pulsars) {
+        names.insert(p.jName);
+        if (!p.bName.empty()) bNames.insert(p.bName);
+    }
+    Simulate(count, seed, names, bNames, pulsars);
     std::stable_sort(pulsars.begin(), pulsars.end(),
                      [](const PulsarRecord& a, const PulsarRecord& b) { return a.ra < b.ra; });
 

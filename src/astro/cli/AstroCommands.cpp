@@ -173,6 +173,10 @@ int Aitoff(tool::Arguments& args, tool::Context& ctx) {
     auto ra = in.number("--ra-hours", true);
     auto center = in.number("--center-hours", true);
     if (!in.ok()) return tool::ExitUsage;
+    if (std::fabs(*dec) > 90) {
+        in.fail("--dec-deg must lie within -90..90");
+        return tool::ExitUsage;
+    }
     // The map's own centre is a whole hour; any value is accepted here.
     Extended lambda = TwoPi * NormalizeHours(*ra - *center) / 24;
     if (lambda > Pi) lambda -= TwoPi;

@@ -64,6 +64,24 @@ std::optional<Extended> DateOption(tool::Reader& in, const std::optional<std::st
     return static_cast<Extended>(EncodeDate(y, m, d)) + JulianDateOfDayZero;
 }
 
+// The one record a name names; none (after the message) when there is no such
+// pulsar or the name is ambiguous.
+const PulsarRecord* OnePulsar(const PlsrList& catalog, const std::string& name, const std::string& path,
+                              tool::Context& ctx) {
+    const std::vector<const PulsarRecord*> all = catalog.Matches(name);
+    if (all.empty()) {
+        ctx.err << "qnrtool: no pulsar " << name << " in " << path << "\n";
+        return nullptr;
+    }
+    if (all.size() > 1) {
+        ctx.err << "qnrtool: " << name << " names " << all.size() << " pulsars in " << path << ":";
+        for (const PulsarRecord* p : all) ctx.err << " " << JName(*p);
+        ctx.err << "; give the J2000 name\n";
+        return nullptr;
+    }
+    return all.front();
+}
+
 int Pulsar(tool::Arguments& args, tool::Context& ctx) {
     tool::Reader in(args, ctx, "pulsar");
     auto catalogOption = in.text("--catalog", false);
@@ -115,11 +133,8 @@ int Pulsar(tool::Arguments& args, tool::Context& ctx) {
             ctx.out << "pulsar." << ++n << " = " << JName(p) << (p.bName.empty() ? "" : " " + BName(p)) << "\n";
         return tool::ExitOk;
     }
-    const PulsarRecord* p = catalog.Find(names[0]);
-    if (!p) {
-        ctx.err << "qnrtool: no pulsar " << names[0] << " in " << path << "\n";
-        return tool::ExitFailure;
-    }
+    const PulsarRecord* p = OnePulsar(catalog, names[0], path, ctx);
+    if (!p) return tool::ExitFailure;
     const Extended n = density ? *density : DefaultDensity;
     Text(ctx.out, "name", JName(*p));
     Text(ctx.out, "b1950_name", BName(*p));
@@ -189,11 +204,8 @@ int ReceiverCmd(tool::Arguments& args, tool::Context& ctx) {
         ctx.err << "qnrtool: cannot read the pulsar catalog " << path << "\n";
         return tool::ExitFailure;
     }
-    const PulsarRecord* p = catalog.Find(*name);
-    if (!p) {
-        ctx.err << "qnrtool: no pulsar " << *name << " in " << path << "\n";
-        return tool::ExitFailure;
-    }
+    const PulsarRecord* p = OnePulsar(catalog, *name, path, ctx);
+    if (!p) return tool::ExitFailure;
 
     RadioOptsRec radio = DefaultRadioOptions(false);
     radio.soundFeatures = false;

@@ -428,7 +428,7 @@ void TPlsrAnalysisForm1::Build() {
         SyncControls();
     });
     connect(ResetBtn, &QPushButton::clicked, this, [this] {
-        tool_->DisplayReset(true);
+        tool_->Reset();
         SyncControls();
     });
     connect(PanLeftBtn, &QPushButton::pressed, this, [this] {

@@ -140,7 +140,10 @@ TPlsrDataForm1::TPlsrDataForm1(const std::vector<PulsarRecord>& catalog, platfor
 }
 
 void TPlsrDataForm1::Activate(const PulsarRecord* attached, Extended jd, int identification) {
-    attached_ = attached;
+    if (attached)
+        attached_ = *attached;
+    else
+        attached_.reset();
     identification_ = identification;
     if (view_.empty()) return;
     view_.Activate(attached, jd);
@@ -184,7 +187,7 @@ void TPlsrDataForm1::ResetBtnClick() {
 
 void TPlsrDataForm1::FindBtnClick() {
     if (!search_) search_ = std::make_unique<TSearchInput1>(this);
-    search_->Prepare(attached_, identification_);
+    search_->Prepare(attached_ ? &*attached_ : nullptr, identification_);
     if (search_->exec() != QDialog::Accepted) return;
     view_.Find(search_->text, search_->j2000);
     Display();

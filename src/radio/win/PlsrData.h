@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "radio/PlsrData.h"
 
@@ -53,7 +54,8 @@ private:
     PulsarListView view_;
     platform::Dialogs& dialogs_;
     std::unique_ptr<TSearchInput1> search_;
-    const PulsarRecord* attached_ = nullptr;
+    // A copy: the telescope's attachment changes and the catalog may reload.
+    std::optional<PulsarRecord> attached_;
     int identification_ = 1;
     bool filling_ = false;
 };

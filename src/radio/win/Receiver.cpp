@@ -54,6 +54,8 @@ protected:
         p.fillRect(8, 124, 90, 12, QColor(0, 128, 128));
         p.drawText(10, 134, ToQString(c.SweepLabel()));
         p.drawText(307, 134, ToQString(c.FrequencyLabel()));
+        // While recording, how many samples are stored so far.
+        if (index_ == 0) p.drawText(150, 134, ToQString(rx_.RecordCountText()));
 
         // The trace: the new sweep left of the pen, a gap of 10 columns, the
         // previous sweep right of it.

@@ -333,6 +333,7 @@ bool TRadioLab::ShowWindow() {
         clockTimer_.start();
     }
     scope_->OptionsChanged();
+    ShowAttachment();
     const SiteTexts site = scope_->siteTexts();
     StatnTxt->setText(ToQString(site.name));
     LongTxt->setText(ToQString(site.longitude));
@@ -406,8 +407,14 @@ void TRadioLab::PointingChanged() {
 
 void TRadioLab::CaptionChanged() { MapBox->SetCaption(scope_->mapCaption()); }
 
+void TRadioLab::ShowAttachment() {
+    const std::string text = scope_->AttachmentText();
+    PlsrTxt->setText(ToQString(text));
+    PlsrTxt->setVisible(!text.empty());
+}
+
 void TRadioLab::AttachmentChanged() {
-    PlsrTxt->setText(ToQString(scope_->AttachmentText()));
+    ShowAttachment();
     if (links_.attachmentChanged)
         links_.attachmentChanged(scope_->attachedPulsar() ? &*scope_->attachedPulsar() : nullptr,
                                  scope_->attachedOffset());
@@ -513,6 +520,11 @@ bool TRadioLab::SlewTo(const observatory::ObjctDat& target) {
 void TRadioLab::ViewSelectfromList1Click() {
     observatory::THotListForm1* form = links_.hotListWindow ? links_.hotListWindow() : nullptr;
     if (!form) return;
+    // A running slew is ended first, never taken over.
+    const bool go = scope_->BeginHotListSelection();
+    SyncTimers();
+    SyncControls();
+    if (!go) return;
     form->SelectFromList([this](const observatory::ObjctDat& target) { return SlewTo(target); });
 }
 
@@ -540,7 +552,7 @@ void TRadioLab::EnableSaveRecordedData(bool enabled) {
 
 void TRadioLab::ReceiverClosed() {
     scope_->ReceiverClosed();
-    PlsrTxt->setText(ToQString(scope_->AttachmentText()));
+    ShowAttachment();
     SyncControls();
 }
 

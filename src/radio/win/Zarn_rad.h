@@ -121,6 +121,7 @@ private:
     void ShowClock();
     void ShowFocusColours();
     bool SlewTo(const observatory::ObjctDat& target);
+    void ShowAttachment();
 
     platform::Services& services_;
     RadioOptsRec& radio_;

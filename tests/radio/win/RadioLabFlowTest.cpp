@@ -157,7 +157,8 @@ private slots:
         QVERIFY(main.findChild<QAction*>("RadioWin")->isVisible());
         QVERIFY(!main.findChild<QAction*>("SetDateTime1")->isEnabled());
         QCOMPARE(Shown(lab, "StatnTxt"), QString("NRAO - Greenbank, WV"));
-        QCOMPARE(Shown(lab, "PlsrTxt"), QString("Receiver off"));
+        // No finder for the students: the pulsar is found by its signal.
+        QVERIFY(!lab.findChild<QLabel*>("PlsrTxt")->isVisible());
         QVERIFY(!lab.findChild<QPushButton*>("RcvrBtn")->isEnabled());
 
         // The map: the grid on navy, a few hundred pulsar dots, the marker at the zenith.
@@ -203,7 +204,8 @@ private slots:
         // until the receiver closes.
         USER_STEP(user_.click(lab, "RcvrBtn"));
         QVERIFY(!user_.offered(lab, {"File", "Pulsar List..."}));
-        QCOMPARE(Shown(lab, "PlsrTxt"), QString::fromLatin1("Attached: B1919+21, 0.00\xB0 from the pointing"));
+        QVERIFY(!lab.findChild<QLabel*>("PlsrTxt")->isVisible());
+        QCOMPARE(QString::fromStdString(lab.scope().attachedPulsar()->bName), QString("1919+21"));
         QVERIFY(lab.findChild<QAction*>("AddCurrentItemtoList1")->isEnabled());
         // The marker sits on the pulsar's place on the map: the square inverted.
         const PixelPoint at = map.geometry().SkyToPixel(lab.scope().declination(), lab.scope().rightAscension());
@@ -240,6 +242,11 @@ private slots:
         QCOMPARE(raHours, QString("3"));
         QVERIFY(lab.scope().programmedSlew());
         QCOMPARE(QString::fromStdString(lab.scope().mapCaption()), QString("Slewing to Target Declination"));
+        // The hot list during the slew asks to end it first; No goes on with it.
+        fake_->dialogs.script({platform::Answer::No});
+        USER_STEP(user_.choose(lab, {"Slew", "View/Select from List..."}));
+        QCOMPARE(fake_->dialogs.messages.back().caption, std::string("Slew Suspended"));
+        QVERIFY(lab.scope().programmedSlew());
         for (int i = 0; i < 10; ++i) lab.SlewTimer2Timer();
         Save(lab, "radio-telescope-slewing");
         Arrive(lab);
@@ -247,7 +254,9 @@ private slots:
         QCOMPARE(Shown(lab, "DecClock"), QString(" 54:34:44"));
         // The clock tick follows the receiver's pulsar as the telescope moves.
         lab.clockTimerTimer();
-        QVERIFY2(Shown(lab, "PlsrTxt").startsWith("Attached: B0329+54, 0.0"), qPrintable(Shown(lab, "PlsrTxt")));
+        QVERIFY(lab.scope().attachedPulsar());
+        QCOMPARE(QString::fromStdString(lab.scope().attachedPulsar()->bName), QString("0329+54"));
+        QVERIFY(!lab.findChild<QLabel*>("PlsrTxt")->isVisible());
         const PixelPoint there = map.geometry().SkyToPixel(lab.scope().declination(), lab.scope().rightAscension());
         QCOMPARE(map.geometry().marker, (PixelRect{there.x - 3, there.y - 3, there.x + 3, there.y + 3}));
         Save(lab, "radio-telescope-B0329");
@@ -288,7 +297,7 @@ private slots:
         USER_STEP(user_.closeWindow(rx));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!o.pulsars->receiver());
-        QCOMPARE(Shown(lab, "PlsrTxt"), QString("Receiver off"));
+        QVERIFY(!lab.findChild<QLabel*>("PlsrTxt")->isVisible());
         QVERIFY(user_.offered(lab, {"File", "Pulsar List..."}));
 
         // Tools, Analyze Pulsar Data: nothing recorded yet.
