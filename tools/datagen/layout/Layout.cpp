@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -292,10 +293,18 @@ Expected<LayoutSummary> LayOutTree(const LayoutPaths& paths) {
     // Every region's anchor: the real count at V 8.5-10.5 within 5 degrees of
     // its centre, which its model stars continue (laid out here for the
     // exercise regions, made on demand for the others; the table carries it).
-    std::vector<std::pair<double, double>> anchorStars;  // dec, ra
+    const auto anchorStart = std::chrono::steady_clock::now();
+    // The anchor stars in cells of one degree square, so that each region
+    // looks only at the cells its 5-degree cap can reach.
+    constexpr int RaCells = 360, DecCells = 180;
+    std::vector<std::vector<std::pair<double, double>>> cells(RaCells * DecCells);  // dec, ra
+    auto decCell = [](double dec) { return std::clamp(static_cast<int>(std::floor(dec + 90)), 0, DecCells - 1); };
+    auto raCell = [](double degrees) {
+        return ((static_cast<int>(std::floor(degrees)) % RaCells) + RaCells) % RaCells;
+    };
     for (const RealStar& s : real)
-        if (s.V > AnchorLow && s.V <= AnchorHigh) anchorStars.push_back({s.dec, s.ra});
-    std::sort(anchorStars.begin(), anchorStars.end());
+        if (s.V > AnchorLow && s.V <= AnchorHigh)
+            cells[static_cast<std::size_t>(decCell(s.dec) * RaCells + raCell(s.ra * 15))].push_back({s.dec, s.ra});
     const double capArea = 2 * 3.14159265358979323846 *
                            (1 - std::cos(AnchorRadiusDeg * static_cast<double>(DegToRad))) *
                            std::pow(180 / 3.14159265358979323846, 2);
@@ -304,20 +313,29 @@ Expected<LayoutSummary> LayOutTree(const LayoutPaths& paths) {
     for (int n = 1; n <= RegionCount; ++n) {
         RegionRecord& r = regionTable[static_cast<std::size_t>(n - 1)];
         const double midRA = (r.lowRA + r.highRA) / 2, midDec = (r.lowDec + r.highDec) / 2;
+        const double cosMid = std::cos(midDec * static_cast<double>(DegToRad));
+        // The RA test below passes nothing farther than (radius + 1) / cos(dec) degrees.
+        const double raReach = cosMid > 0.05 ? (AnchorRadiusDeg + 1.001) / cosMid : 360;
+        const int firstRa = raReach >= 178 ? 0 : static_cast<int>(std::floor(midRA * 15 - raReach));
+        const int lastRa = raReach >= 178 ? RaCells - 1 : static_cast<int>(std::floor(midRA * 15 + raReach));
         int count = 0;
-        auto it = std::lower_bound(anchorStars.begin(), anchorStars.end(),
-                                   std::pair<double, double>{midDec - AnchorRadiusDeg - 0.001, -1.0});
-        for (; it != anchorStars.end() && it->first <= midDec + AnchorRadiusDeg + 0.001; ++it) {
-            const double dec = it->first, ra = it->second;
-            if (std::fabs(dec - midDec) > AnchorRadiusDeg) continue;
-            double dra = std::fabs(ra - midRA);
-            if (dra > 12) dra = 24 - dra;
-            if (dra * 15 * std::cos(midDec * static_cast<double>(DegToRad)) > AnchorRadiusDeg + 1) continue;
-            if (SeparationDeg(ra, dec, midRA, midDec) <= AnchorRadiusDeg) ++count;
-        }
+        for (int d = decCell(midDec - AnchorRadiusDeg - 0.001); d <= decCell(midDec + AnchorRadiusDeg + 0.001); ++d)
+            for (int a = firstRa; a <= lastRa; ++a)
+                for (const auto& [dec, ra] : cells[static_cast<std::size_t>(d * RaCells + raCell(a))]) {
+                    if (std::fabs(dec - midDec) > AnchorRadiusDeg) continue;
+                    double dra = std::fabs(ra - midRA);
+                    if (dra > 12) dra = 24 - dra;
+                    if (dra * 15 * cosMid > AnchorRadiusDeg + 1) continue;
+                    if (SeparationDeg(ra, dec, midRA, midDec) <= AnchorRadiusDeg) ++count;
+                }
         anchors[static_cast<std::size_t>(n)] = count / capArea / (AnchorHigh - AnchorLow);
         r.anchor = static_cast<Single>(anchors[static_cast<std::size_t>(n)]);
     }
+    summary.lines.push_back("region anchors: " + std::to_string(RegionCount) + " in " +
+                            std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                               std::chrono::steady_clock::now() - anchorStart)
+                                               .count()) +
+                            " ms");
     const Bytes table = EncodeRegionTable(regionTable);
     for (const char* cat : {"CGSC/", "FGSC/"})
         if (Write(files, out + cat + RegionTableName, table) != 0) return Fail("cannot write " + out + cat);
