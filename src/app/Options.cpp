@@ -202,12 +202,24 @@ void VisitSavedFields(OptsRec& r, OptionsFieldVisitor& v) {
     v.flag("time_dependent_data", r.timeDependentData);
 }
 
+void StoreSpareSwitches(const OptsRec& rec, Bytes& file) {
+    if (!rec.wholeSky || file.size() < WholeSkyMarkOffset + 4 || file[0] >= WholeSkyMarkOffset) return;
+    std::copy(WholeSkyMark, WholeSkyMark + 4, file.begin() + WholeSkyMarkOffset);
+}
+
+void ReadSpareSwitches(const Bytes& file, OptsRec& rec) {
+    rec.wholeSky = file.size() >= WholeSkyMarkOffset + 4 && file[0] < WholeSkyMarkOffset &&
+                   std::equal(WholeSkyMark, WholeSkyMark + 4, file.begin() + WholeSkyMarkOffset);
+}
+
 Bytes EncodeOptions(const OptsRec& rec) {
     OptsRec copy = rec;
     RecordWriter w;
     WritingVisitor v(w);
     VisitSavedFields(copy, v);
-    return w.take();
+    Bytes bytes = w.take();
+    StoreSpareSwitches(rec, bytes);
+    return bytes;
 }
 
 bool DecodeOptions(const Bytes& bytes, OptsRec& rec, std::size_t& consumed) {
@@ -215,6 +227,7 @@ bool DecodeOptions(const Bytes& bytes, OptsRec& rec, std::size_t& consumed) {
     ReadingVisitor v(r);
     VisitSavedFields(rec, v);
     consumed = r.position();
+    if (!r.failed()) ReadSpareSwitches(bytes, rec);
     return !r.failed();
 }
 
@@ -404,6 +417,7 @@ bool OptsObj::ReadFile(const std::string& requested) {
         ReportInvalid(path, *problem);
         return false;
     }
+    ReadSpareSwitches(file.bytes, loaded);
     rec = loaded;
     rec.currentMinWavelength = rec.defaultMinWavelength;
     rec.currentMaxWavelength = rec.defaultMaxWavelength;
@@ -444,9 +458,11 @@ bool OptsObj::Save(const std::string& folderIn, const std::function<void(bool)>&
     WritingVisitor v(w);
     VisitSavedFields(copy, v);
     AfterWrite(w);
+    Bytes bytes = w.take();
+    StoreSpareSwitches(rec, bytes);
     // Written beside the old file and renamed into place only when complete,
     // so a failed write never leaves a truncated options file.
-    if (int code = files.writeFileAtomic(path, w.bytes()); code != 0) return fail(code);
+    if (int code = files.writeFileAtomic(path, bytes); code != 0) return fail(code);
     setBusy(false);
     return true;
 }

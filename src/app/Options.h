@@ -115,6 +115,10 @@ struct OptsRec {
          showObjectMag = false, showObjectId = false, includeRI = false, fastScopeChange = false,
          restrictScopeAccess = true, soundEffects = true, writeLogFile = false, allowUserChange = true,
          timeDependentData = false;
+    // Every region opens to the telescope view and the instruments, with
+    // fainter stars made on demand (beyond the exercise; saved in the
+    // version field's spare bytes, see EncodeOptions).
+    bool wholeSky = false;
 
     std::string labTable;  // text[4]
     ScrambledPassword password;
@@ -144,6 +148,15 @@ struct OptionsFieldVisitor {
     virtual void password(const std::string& key, ScrambledPassword& value) = 0;
 };
 void VisitSavedFields(OptsRec& rec, OptionsFieldVisitor& visitor);
+
+// The Whole Sky switch lives in the last bytes of the version field's filler:
+// the mark "WSKY" there when on, zeros (as every other filler) when off, so a
+// file written with it off is byte for byte the file without it. It is read
+// only when the version text leaves those bytes as filler.
+inline constexpr std::size_t WholeSkyMarkOffset = 68;
+inline constexpr const char* WholeSkyMark = "WSKY";
+void StoreSpareSwitches(const OptsRec& rec, Bytes& file);
+void ReadSpareSwitches(const Bytes& file, OptsRec& rec);
 
 Bytes EncodeOptions(const OptsRec& rec);
 // Decodes the saved fields into rec; false when the bytes are too short.

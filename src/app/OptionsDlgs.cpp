@@ -372,6 +372,7 @@ OptionsDialogModel::OptionsDialogModel(const OptsRec& r)
       writeLog(r.writeLogFile),
       timeDependent(r.timeDependentData),
       administrator(r.administrator),
+      wholeSky(r.wholeSky),
       baseMag(FixedStr(r.baseMagnitude, 1)),
       skyMag(FixedStr(r.photometerSkyMag, 2)),
       baseCount(WholeText(r.photometerBaseCount)),
@@ -465,6 +466,7 @@ bool OptionsDialogModel::Ok(OptsRec& rec, platform::Dialogs& dialogs, const Conf
     next.writeLogFile = writeLog;
     next.timeDependentData = timeDependent;
     next.administrator = administrator;
+    next.wholeSky = wholeSky;
     next.computeMagnitudes = computeMagnitudes;
     next.includeRI = includeRI;
     next.allowUserChange = allowRangeChange;

@@ -143,7 +143,7 @@ public:
     std::string slewRate, horizon, finderField, instrumentField, fieldFactor, finderMag;
     bool editMode = false, demoMode = false, limitSlewing = false, fastSlewing = false, showObjectId = false,
          fastScope = false, restrictScope = false, sound = false, testMode = false, writeLog = false,
-         timeDependent = false, administrator = false;
+         timeDependent = false, administrator = false, wholeSky = false;
     // Photometer
     std::string baseMag, skyMag, baseCount, photometerTimer;
     bool computeMagnitudes = false, includeRI = false;

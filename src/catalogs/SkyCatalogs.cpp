@@ -36,7 +36,7 @@ FieldStatus SkyCatalogs::OpenField(FieldKind kind, const FieldLimits& limits, Ex
     const RegionSelection selection = regions.SelectRegions(limits);
     if (selection.count() == 0) return FieldStatus::NoRegions;
     const bool available =
-        kind == FieldKind::Finder ? regions.AlwaysAvailable() : regions.AllRegionsAvailable(selection);
+        kind == FieldKind::Finder || opts_.wholeSky ? regions.AlwaysAvailable() : regions.AllRegionsAvailable(selection);
     if (!available) return FieldStatus::NotAvailable;
     return field(kind).QueryField(limits, selection, jd) ? FieldStatus::Opened : FieldStatus::Failed;
 }

@@ -9,6 +9,7 @@
 #include "astro/StringUt.h"
 #include "catalogs/AstFlDlg.h"
 #include "catalogs/RecordCodec.h"
+#include "catalogs/StarModel.h"
 #include "platform/FileSystem.h"
 #include "platform/Services.h"
 
@@ -247,6 +248,20 @@ bool GSCRgnsTblObj::AllRegionsAvailable(const RegionSelection& selection) const 
     return true;
 }
 
+bool GSCRgnsTblObj::IsModelRegion(int region) const {
+    if (!opts_.wholeSky || region < 1 || static_cast<std::size_t>(region) > regions_.size()) return false;
+    const std::vector<int>& exercise = ExerciseRegions();
+    return !std::binary_search(exercise.begin(), exercise.end(), region);
+}
+
+const std::vector<ModelStar>& GSCRgnsTblObj::ModelStars(int region, double vMax, double fallbackAnchor) {
+    static const std::vector<ModelStar> none;
+    if (!IsModelRegion(region)) return none;
+    const RegionRecord& r = regions_[static_cast<std::size_t>(region - 1)];
+    const double anchor = r.anchor > 0 && std::isfinite(r.anchor) ? static_cast<double>(r.anchor) : fallbackAnchor;
+    return model_.Stars(region, r, anchor, vMax);
+}
+
 void GSCRgnsTblObj::LogLine(const std::string& line) {
     if (!opts_.editMode || logName_.empty()) return;
     const std::string text = line + "\r\n";
@@ -290,34 +305,81 @@ std::optional<Bytes> GSCFieldObj::ReadRegionFile(int region) {
     return std::move(file.bytes);
 }
 
+namespace {
+// The real stars a region's model continues: 8.5 < V <= 10.5.
+bool AnchorStar(double V) { return V > starmodel::AnchorLow && V <= starmodel::AnchorHigh; }
+}  // namespace
+
+void GSCFieldObj::AddRegionStars(int region, std::vector<FieldObject>& real, double anchorCount,
+                                 const FieldLimits& f) {
+    if (!table_.IsModelRegion(region)) {
+        for (const FieldObject& o : real) AddStar(o);
+        return;
+    }
+    const RegionRecord& r = table_.regions()[static_cast<std::size_t>(region - 1)];
+    const double fallback = anchorCount / RegionArea(r) / (starmodel::AnchorHigh - starmodel::AnchorLow);
+    std::vector<FieldObject> model;
+    for (const ModelStar& s : table_.ModelStars(region, f.LimitMag, fallback))
+        if (s.dec >= f.MinDec && s.dec <= f.MaxDec && InRARange(f, s.ra) && s.V <= f.LimitMag)
+            model.push_back(ModelStarObject(s, region));
+    // Both lists run by right ascension, as a laid-out region file does.
+    std::size_t i = 0, j = 0;
+    while (i < real.size() || j < model.size()) {
+        if (j == model.size() || (i < real.size() && real[i].ra <= model[j].ra))
+            AddStar(real[i++]);
+        else
+            AddStar(model[j++]);
+    }
+}
+
 void GSCFieldObj::ReadStars(const FieldLimits& f, const RegionSelection& selection) {
     for (std::uint16_t region : selection.regions) {
         const std::optional<Bytes> bytes = ReadRegionFile(region);
         if (!bytes) return;
         const std::size_t count = bytes->size() / InstrumentStarSize;
+        std::vector<FieldObject> inBox;
+        double anchorCount = 0;
         for (std::size_t i = 0; i < count; ++i) {
             const auto rec = DecodeOne<InstrumentStarRecord>(bytes->data() + i * InstrumentStarSize,
                                                              InstrumentStarSize, InstrumentStarVisit);
             const double dec = rec.dec / 1e5, ra = rec.ra / 1e7, V = rec.V / 1000.0;
+            if (AnchorStar(V)) ++anchorCount;
             if (dec < f.MinDec || dec > f.MaxDec || !InRARange(f, ra) || !(V <= f.LimitMag)) continue;
-            AddStar(InstrumentStarObject(rec, region));
+            inBox.push_back(InstrumentStarObject(rec, region));
         }
+        AddRegionStars(region, inBox, anchorCount, f);
     }
 }
 
 void FSCFieldObj::ReadStars(const FieldLimits& f, const RegionSelection& selection) {
+    // The finder shows no star fainter than its limit, model stars included.
+    FieldLimits box = f;
+    box.LimitMag = std::min(box.LimitMag, opts_.finderMagLimit);
     for (std::uint16_t region : selection.regions) {
         const std::optional<Bytes> bytes = ReadRegionFile(region);
         if (!bytes) return;
         const std::size_t count = bytes->size() / FinderStarSize;
+        std::vector<FieldObject> inBox;
+        double anchorCount = 0;
         for (std::size_t i = 0; i < count; ++i) {
             const auto rec = DecodeOne<FinderStarRecord>(bytes->data() + i * FinderStarSize, FinderStarSize,
                                                          FinderStarVisit);
+            if (AnchorStar(rec.V)) ++anchorCount;
             if (rec.V > opts_.finderMagLimit) continue;
             if (rec.dec < f.MinDec || rec.dec > f.MaxDec || !InRARange(f, rec.ra) || !(rec.V <= f.LimitMag)) continue;
-            AddStar(FinderStarObject(rec, region));
+            inBox.push_back(FinderStarObject(rec, region));
         }
+        AddRegionStars(region, inBox, anchorCount, box);
     }
+}
+
+void GSCFieldObj::AddModelQuasars(const FieldLimits& f, const RegionSelection& selection) {
+    for (std::uint16_t region : selection.regions) {
+        if (!table_.IsModelRegion(region)) continue;
+        for (const QuasarRecord& q : DrawModelQuasars(region, table_.regions()[region - 1u]))
+            if (TestInField(f, q.ra, q.dec).in) Append(quasars, QuasarObject(q));
+    }
+    quasars.Reset();
 }
 
 bool GSCFieldObj::QueryField(const FieldLimits& limits, const RegionSelection& selection, Extended jd) {
@@ -346,6 +408,7 @@ bool GSCFieldObj::QueryField(const FieldLimits& limits, const RegionSelection& s
     if (catalogFlag() == 1) {
         copy.LimitMag = std::max(copy.LimitMag, 16.0f);
         ReadQuasars(copy);
+        AddModelQuasars(copy, selection);
         MergeQuasars();
     } else {
         copy.LimitMag = std::min(copy.LimitMag, 12.0f);
@@ -649,7 +712,8 @@ bool GSCFieldObj::UpdateStar(const FieldObject& object, bool silent) {
         }
         region = region * 10 + (c - '0');
     }
-    const std::string number = object.name.size() > 6 ? object.name.substr(6, 5) : std::string();
+    // The whole rest of the name: a model star's six-digit number is in no file.
+    const std::string number = object.name.size() > 6 ? object.name.substr(6) : std::string();
     const std::string path = region >= 1 ? RegionFilePath(region) : std::string();
 
     if (!path.empty() && files.isReadOnly(path)) {

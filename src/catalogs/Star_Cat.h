@@ -15,6 +15,7 @@
 #include "astro/LinkLst.h"
 #include "astro/Types.h"
 #include "catalogs/ExtendedObjects.h"
+#include "catalogs/FaintStars.h"
 #include "catalogs/FieldObject.h"
 
 namespace qnr {
@@ -34,6 +35,10 @@ inline constexpr const char* RegionTableName = "TABLES/REGIONS.BIN";
 struct RegionRecord {
     double lowRA = 0, highRA = 0;    // hours
     double lowDec = 0, highDec = 0;  // degrees
+    // In the record's four spare bytes: the real count (stars per magnitude
+    // per square degree at V 9.5) that the region's model stars continue;
+    // 0 where the table holds none.
+    Single anchor = 0;
 };
 
 template <class V>
@@ -42,7 +47,7 @@ void VisitRegionRecord(V& v, RegionRecord& r) {
     v.dbl(r.highRA);
     v.dbl(r.lowDec);
     v.dbl(r.highDec);
-    v.pad(4);
+    v.single(r.anchor);
 }
 
 // Record n - 1 describes region n.
@@ -164,9 +169,18 @@ public:
 
     const std::vector<RegionRecord>& regions() const { return regions_; }
 
+    // With the whole sky open, a region outside the exercise gets model
+    // stars and quasars beyond its file's real ones.
+    bool IsModelRegion(int region) const;
+    // The region's model stars to at least vMax; fallbackAnchor serves where
+    // the table holds no anchor (a count from the region's own real stars).
+    const std::vector<ModelStar>& ModelStars(int region, double vMax, double fallbackAnchor);
+    FaintStarCache& modelCache() { return model_; }
+
 private:
     platform::Services& services_;
     const app::OptsRec& opts_;
+    FaintStarCache model_;
     bool loaded_ = false;
     std::vector<RegionRecord> regions_;
     std::string tableName_;
@@ -283,6 +297,11 @@ protected:
     std::optional<Bytes> ReadRegionFile(int region);
     // Reads the galaxy catalog; instrument entries get colours, types and pictures.
     void ReadGalaxyCatalog(const FieldLimits& limits, bool instrument);
+    // Appends a region's real stars in the box, merged by right ascension
+    // with its model stars to the box's limit when it is a model region.
+    void AddRegionStars(int region, std::vector<FieldObject>& real, double anchorCount, const FieldLimits& box);
+    // The simulated quasars of the selection's model regions in the box.
+    void AddModelQuasars(const FieldLimits& box, const RegionSelection& selection);
     void AddStar(const FieldObject& star);
     void MergeQuasars();
     void TidyGalaxies();

@@ -1,5 +1,6 @@
 #include "observatory/HotList.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -186,12 +187,32 @@ void HotList::ConfirmSavedOnClose() {
         MarkSaved();
 }
 
+void HotList::AddWholeSkyTargets() {
+    auto& files = *services_.files;
+    const std::string path = files.resolve(opts_.programFolder + WholeSkyHotListName);
+    if (!files.exists(path) || files.isFolder(path)) return;
+    const platform::ReadResult read = files.readFile(path, MaxHotListBytes);
+    if (read.code != 0) return;
+    auto decoded = DecodeHotList(read.bytes);
+    if (!decoded) return;
+    const std::vector<ObjctDat> held = list_.Entries();
+    bool added = false;
+    for (const ObjctDat& e : *decoded) {
+        if (std::any_of(held.begin(), held.end(), [&](const ObjctDat& h) { return h.identifier == e.identifier; }))
+            continue;
+        list_.InsertSorted(e);
+        added = true;
+    }
+    if (added) FreshList();
+}
+
 bool HotList::LoadAtRun() {
     if (opts_.currentHotList.empty()) opts_.currentHotList = opts_.hotListFile;
     const std::string name = opts_.currentHotList;
     const std::string users = platform::WithTrailingSlash(opts_.usersFolder) + name;
     const bool loaded = Load(users) || Load(opts_.programFolder + name);
     currentPath_ = users;
+    if (opts_.wholeSky) AddWholeSkyTargets();
     return loaded;
 }
 

@@ -75,6 +75,9 @@ public:
 
 enum class UndoKind { None, Edit, Delete };
 
+// The whole sky's further targets, in the program folder.
+inline constexpr const char* WholeSkyHotListName = "WholeSky.HTL";
+
 class HotList final : public HotListEditor {
 public:
     using EntryDialog = std::function<bool(HOVerifyModel&)>;
@@ -90,7 +93,9 @@ public:
     // damaged file is reported and the list in memory stays as it was.
     bool Load(const std::string& path);
     // At Run: the hot-list file of the users folder, else that of the program
-    // folder. Saving goes to the users folder either way.
+    // folder. Saving goes to the users folder either way. With the whole sky
+    // open, the targets of the program folder's WholeSky.HTL join the list
+    // (those it does not hold yet), which stays saved: they come with it.
     bool LoadAtRun();
     // In Edit Mode the save dialog asks for the file first. False when
     // cancelled or when writing failed (reported); the list is then unsaved.
@@ -156,6 +161,7 @@ public:
     bool undoEnabled() const { return undo_ != UndoKind::None; }
 
 private:
+    void AddWholeSkyTargets();
     void Changed();
     // A list just loaded or begun: saved, unprinted, nothing selected or to undo.
     void FreshList();

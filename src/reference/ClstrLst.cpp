@@ -160,7 +160,21 @@ std::string ClusterListModel::LocateFile() {
 bool ClusterListModel::EnsureLoaded() {
     if (loadTried_) return true;
     loadTried_ = true;
-    return Load(LocateFile());
+    const bool loaded = Load(LocateFile());
+    if (opts_.wholeSky) AddWholeSkyClusters();
+    return loaded;
+}
+
+void ClusterListModel::AddWholeSkyClusters() {
+    auto& files = *services_.files;
+    const platform::ReadResult file = files.readFile(files.resolve(opts_.programFolder + WholeSkyClusterList), MaxClusterFile);
+    if (file.code != 0) return;
+    Expected<std::vector<ClusterEntry>> entries = DecodeClusterList(file.bytes);
+    if (!entries) return;
+    const std::vector<ClusterEntry> held = list_.Entries();
+    for (const ClusterEntry& e : *entries)
+        if (std::none_of(held.begin(), held.end(), [&](const ClusterEntry& h) { return h.name == e.name; }))
+            list_.InsertSorted(e);
 }
 
 bool ClusterListModel::Load(const std::string& path) {

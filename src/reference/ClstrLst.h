@@ -101,6 +101,9 @@ public:
 enum class ClusterUndo { None, Edit, Delete };
 
 inline constexpr int ClusterFirstEntryLine = 7;
+// The whole sky's further clusters (M67, the Pleiades), in the program folder:
+// with the option on they join the list when it is first read, as part of it.
+inline constexpr const char* WholeSkyClusterList = "WholeSky.DAT";
 
 class ClusterListModel {
 public:
@@ -155,6 +158,7 @@ public:
     bool undoEnabled() const { return undo_ != ClusterUndo::None; }
 
 private:
+    void AddWholeSkyClusters();
     std::string LocateFile();
     int IndexOfInserted(const ClusterEntry& entry);
 

@@ -64,13 +64,15 @@ TEST_F(OptionsCommandsTest, DefaultsRoundTripThroughShow) {
         {"login_required", "1"},
         {"edit_mode", "0"},
         {"restrict_scope_access", "1"},
+        {"whole_sky", "0"},
     };
     EXPECT_EQ(Line(shown.out, "source"), file);
     for (const auto& r : rows) EXPECT_EQ(Line(shown.out, r.key), r.value) << r.key;
     EXPECT_EQ(shown.out.find("MVRQ"), std::string::npos);  // the password itself is never shown
 
-    // 4586 bytes hold 127 saved fields (the password counted once, as its length).
-    EXPECT_EQ(std::count(shown.out.begin(), shown.out.end(), '\n'), 1 + 127);
+    // 4586 bytes hold 127 saved fields (the password counted once, as its length)
+    // and the Whole Sky switch in the version field's spare bytes.
+    EXPECT_EQ(std::count(shown.out.begin(), shown.out.end(), '\n'), 1 + 127 + 1);
 }
 
 TEST_F(OptionsCommandsTest, BadFilesAndArgumentsExitNonZero) {

@@ -219,6 +219,51 @@ TEST_F(OptionsTest, AdministratorNeverComesFromTheFile) {
     EXPECT_FALSE(r.rec.administrator);
 }
 
+// Whole Sky lives in the version field's filler: off, the file is byte for
+// byte the file without the switch; on, only the mark's four bytes differ.
+TEST_F(OptionsTest, WholeSkyIsKeptInTheVersionFieldsSpareBytes) {
+    OptsObj off = Defaults();
+    ASSERT_TRUE(off.Save(tmp.file("data")));
+    const Bytes plain = ReadAll(tmp.file("data/QNR_OPTS.INI"));
+    EXPECT_EQ(plain, DefaultBytes());
+    for (std::size_t i = WholeSkyMarkOffset; i < WholeSkyMarkOffset + 4; ++i) EXPECT_EQ(plain[i], 0) << i;
+
+    OptsObj on = Defaults();
+    on.rec.wholeSky = true;
+    ASSERT_TRUE(on.Save(tmp.file("data")));
+    const Bytes marked = ReadAll(tmp.file("data/QNR_OPTS.INI"));
+    ASSERT_EQ(marked.size(), OptionsFileSize);
+    EXPECT_EQ(std::string(marked.begin() + WholeSkyMarkOffset, marked.begin() + WholeSkyMarkOffset + 4), "WSKY");
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < plain.size(); ++i) differing += plain[i] != marked[i];
+    EXPECT_EQ(differing, 4u);
+    EXPECT_EQ(TextAt(marked, 0, 71), ProgramVersion) << "the version still reads as before";
+
+    OptsObj back = Defaults();
+    ASSERT_TRUE(back.ReadFile(tmp.file("data/QNR_OPTS.INI")));
+    EXPECT_TRUE(back.rec.wholeSky);
+    EXPECT_EQ(EncodeOptions(back.rec), marked);
+    OptsObj plainBack = Defaults();
+    plainBack.rec.wholeSky = true;
+    WriteAll(tmp.file("data/QNR_OPTS.INI"), plain);
+    ASSERT_TRUE(plainBack.ReadFile(tmp.file("data/QNR_OPTS.INI")));
+    EXPECT_FALSE(plainBack.rec.wholeSky) << "a file without the mark is read with the switch off";
+
+    // A version text long enough to reach the spare bytes owns them: its
+    // characters are never taken for the mark.
+    Bytes longVersion = marked;
+    longVersion[0] = 71;
+    std::fill(longVersion.begin() + 6, longVersion.begin() + WholeSkyMarkOffset, 'x');
+    OptsRec rec;
+    ReadSpareSwitches(longVersion, rec);
+    EXPECT_FALSE(rec.wholeSky);
+    rec.wholeSky = true;
+    Bytes keep = longVersion;
+    StoreSpareSwitches(rec, keep);
+    EXPECT_EQ(keep, longVersion);
+    EXPECT_TRUE(platform.dialogs.messages.empty());
+}
+
 TEST_F(OptionsTest, ReadResetsTheCurrentWavelengthRange) {
     OptsObj o = Defaults();
     o.rec.defaultMinWavelength = 4000;

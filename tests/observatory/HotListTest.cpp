@@ -390,6 +390,22 @@ TEST_F(HotListTest, AtRunTheUsersListComesFirst) {
     EXPECT_EQ(list_.currentPath(), users_.file("Quenara.HTL"));
 }
 
+// The whole sky's targets join the list at Run only with the option on, once
+// each, and come with the list: it stays saved.
+TEST_F(HotListTest, WholeSkyTargetsJoinTheListAtRunOnlyWithTheOption) {
+    test::WriteAll(program_.file("QUENARA.HTL"), EncodeHotList({Entry("M13", 16.69, 36.46)}));
+    test::WriteAll(program_.file(WholeSkyHotListName),
+                   EncodeHotList({Entry("Pleiades M45", 3.78, 24.12), Entry("M13", 16.69, 36.46), Entry("Vega", 18.62, 38.78)}));
+    ASSERT_TRUE(list_.LoadAtRun());
+    EXPECT_EQ(Ids(), std::vector<std::string>{"M13"});
+
+    opts_.wholeSky = true;
+    ASSERT_TRUE(list_.LoadAtRun());
+    EXPECT_EQ(Ids(), (std::vector<std::string>{"Pleiades M45", "M13", "Vega"}));
+    EXPECT_TRUE(list_.saved());
+    EXPECT_EQ(list_.currentPath(), users_.file("Quenara.HTL"));
+}
+
 TEST_F(HotListTest, StartNewListKeepsEntriesUnlessSavedOrDropped) {
     const std::string question =
         "Current Hot List not Saved!|The current observation Hot List has been updated.  You will lose the "

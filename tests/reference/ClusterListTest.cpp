@@ -105,6 +105,26 @@ TEST_F(ClusterListTest, LoadsInRightAscensionOrderWithHeadingLines) {
     EXPECT_TRUE(model.saved());
 }
 
+// The whole sky's clusters join the list when it is first read, only with
+// the option on, each once; the list stays saved (they come with it).
+TEST_F(ClusterListTest, WholeSkyClustersJoinTheListOnlyWithTheOption) {
+    tree.write(tree.opts.programFolder + WholeSkyClusterList,
+               EncodeClusterList({Cluster("NGC 2682 (M67)", 8.855, 11.8, 30, "open"),
+                                  Cluster("Melotte 22 (M45)", 3.7833, 24.1167, 110, "Pleiades")}));
+    ASSERT_TRUE(model.EnsureLoaded());
+    EXPECT_EQ(model.Count(), 2);
+
+    tree.opts.wholeSky = true;
+    ClusterListModel whole(tree.services, tree.opts);
+    ASSERT_TRUE(whole.EnsureLoaded());
+    const auto lines = whole.Lines();
+    ASSERT_EQ(lines.size(), 10u);
+    EXPECT_EQ(lines[7].substr(0, 16), "Melotte 22 (M45)");
+    EXPECT_EQ(lines[8].substr(0, 14), "NGC 2682 (M67)");
+    EXPECT_EQ(lines[9].substr(0, 14), "NGC 6205 (M13)");
+    EXPECT_TRUE(whole.saved());
+}
+
 // Mended: adding before the list was ever shown used to skip the file, and
 // the next save wrote the new entry alone over it.
 TEST_F(ClusterListTest, AddBeforeTheListWasShownReadsTheFileFirstSoSaveKeepsIt) {

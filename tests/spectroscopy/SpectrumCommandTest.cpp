@@ -1,7 +1,8 @@
 // qnrtool spectrum on the bundled data tree: an A0 V star shows H-beta to
 // H-epsilon at rest, a K giant Ca II K and H and the G band, 3C 273 and
-// NGC 4889 of the hot list their lines at (1 + z); the saved file is the
-// recorded one; the help list's topics are all there.
+// NGC 4889 of the hot list their lines at (1 + z); Vega and Arcturus with
+// the whole sky; the saved file is the recorded one; the help list's topics
+// are all there.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -47,11 +48,14 @@ protected:
         return test::RunTool(registry, fake.services(), args);
     }
     // Records the object at (ra, dec) over [lo, hi] to S/N 1000 (2002-04-15 05:00 UT).
-    std::map<std::string, std::string> Record(double ra, double dec, int telescope, int lo, int hi) {
-        const test::ToolRun run =
-            Run({"--ra-hours", std::to_string(ra), "--dec-deg", std::to_string(dec), "--date", "2002-04-15", "--time",
-                 "05:00:00", "--telescope", std::to_string(telescope), "--min-a", std::to_string(lo), "--max-a",
-                 std::to_string(hi), "--seed", "7", "-o", folder.file("s.csp"), "--csv", folder.file("s.csv")});
+    std::map<std::string, std::string> Record(double ra, double dec, int telescope, int lo, int hi,
+                                              bool wholeSky = false) {
+        std::vector<std::string> args = {"--ra-hours", std::to_string(ra), "--dec-deg", std::to_string(dec), "--date",
+                                         "2002-04-15", "--time", "05:00:00", "--telescope", std::to_string(telescope),
+                                         "--min-a", std::to_string(lo), "--max-a", std::to_string(hi), "--seed", "7",
+                                         "-o", folder.file("s.csp"), "--csv", folder.file("s.csv")};
+        if (wholeSky) args.push_back("--whole-sky");
+        const test::ToolRun run = Run(args);
         EXPECT_EQ(run.code, 0) << run.err;
         channels.clear();
         const std::vector<std::uint8_t> bytes = test::ReadAll(folder.file("s.csv"));
@@ -109,6 +113,41 @@ TEST_F(SpectrumCommandTest, KGiantShowsCalciumAndTheGBand) {
     EXPECT_NEAR(Extreme(3968.5, true), 3968.5, 1.5 * ChannelWidth());  // on H-epsilon's blend
     EXPECT_NEAR(Extreme(4300, true), 4300, 3 * ChannelWidth());        // a band some 15 A wide
     // The G band takes out a good share of the light around it.
+    long band = 0, side = 0;
+    for (const Channel& c : channels) {
+        if (std::fabs(c.w - 4300) <= 4) band += c.counts;
+        if (std::fabs(c.w - 4250) <= 4 || std::fabs(c.w - 4350) <= 4) side += c.counts;
+    }
+    EXPECT_LT(2.0 * band / side, 0.7);
+}
+
+// The whole sky's bright stars: outside every exercise region, so only with
+// --whole-sky (the options' Whole Sky); without it the field is refused.
+TEST_F(SpectrumCommandTest, VegaAndArcturusWithTheWholeSky) {
+    const test::ToolRun refused = Run({"--ra-hours", "18.615650", "--dec-deg", "38.783690", "--telescope", "0", "-o",
+                                       folder.file("v.csp")});
+    EXPECT_EQ(refused.code, 1) << refused.out;
+
+    auto vega = Record(18.615650, 38.783690, 0, 3800, 4900, true);
+    EXPECT_EQ(vega["V"], "0.03");
+    EXPECT_EQ(vega["sptype"], "A0V");
+    for (double rest : {4861.3, 4340.5, 4101.7, 3970.1})
+        EXPECT_NEAR(Extreme(rest, true), rest, ChannelWidth()) << rest;
+    // H-gamma is deep: its core holds well under the light beside it.
+    long core = 0, wings = 0;
+    for (const Channel& c : channels) {
+        if (std::fabs(c.w - 4340.5) <= 3) core += c.counts;
+        if (std::fabs(c.w - 4240) <= 3 || std::fabs(c.w - 4440) <= 3) wings += c.counts;
+    }
+    EXPECT_LT(2.0 * core / wings, 0.6);
+
+    auto arcturus = Record(14.261019, 19.182417, 0, 3800, 4400, true);
+    EXPECT_EQ(arcturus["V"], "-0.05");
+    EXPECT_EQ(arcturus["sptype"].substr(0, 1), "K");
+    EXPECT_NE(arcturus["sptype"].find("III"), std::string::npos) << arcturus["sptype"];
+    EXPECT_NEAR(Extreme(3933.7, true), 3933.7, ChannelWidth());
+    EXPECT_NEAR(Extreme(3968.5, true), 3968.5, 1.5 * ChannelWidth());
+    EXPECT_NEAR(Extreme(4300, true), 4300, 3 * ChannelWidth());
     long band = 0, side = 0;
     for (const Channel& c : channels) {
         if (std::fabs(c.w - 4300) <= 4) band += c.counts;

@@ -4,7 +4,10 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -132,6 +135,77 @@ TEST_F(BundledTreeTest, FieldOutsideTheExerciseRegionsIsRefused) {
     const ToolResult run = Qnrtool("ccd --ra-hours 3 --dec-deg -60 --date 2002-04-14 --time 04:00:00 --exposure-s 1 -o x.fit");
     EXPECT_EQ(run.code, 1) << run.out;
     EXPECT_FALSE(fs::exists(dir_ / "x.fit"));
+}
+
+// M67 lies outside every exercise region: with the whole sky its image holds
+// its real stars (the giants and turn-off stars the catalogs reach) and the
+// model's fainter ones, which the key names apart by their six-digit numbers.
+TEST_F(BundledTreeTest, CcdImageOfM67WithTheWholeSkyKeysItsRealStars) {
+    const std::string args = "--ra-hours 8.855 --dec-deg 11.8 --date 2002-04-14 --time 04:00:00 --exposure-s 30 --seed 5";
+    EXPECT_EQ(Qnrtool("ccd " + args + " -o refused.fit").code, 1);
+    const ToolResult run = Qnrtool("ccd " + args + " --whole-sky -o m67.fit --key m67.csv");
+    ASSERT_EQ(run.code, 0) << run.out;
+    std::istringstream key(Slurp("m67.csv"));
+    int real = 0, model = 0, brightReal = 0;
+    for (std::string line; std::getline(key, line);) {
+        const auto dash = line.find('-'), comma = line.find(',');
+        if (dash != 5 || comma == std::string::npos || line.substr(comma, 3) != ",0,") continue;
+        const double mag = std::stod(line.substr(line.rfind(',') + 1));
+        if (comma - dash - 1 == 5) {
+            ++real;
+            if (mag < 11) ++brightReal;
+        } else {
+            ++model;
+            EXPECT_GT(mag, 10.4) << line;
+        }
+    }
+    EXPECT_GE(brightReal, 5) << "the cluster's real giants and turn-off stars on the chip";
+    EXPECT_GT(model, 50);
+    EXPECT_GT(real, 0);
+}
+
+// Star counts of the whole sky against Bahcall & Soneira's (1980, ApJS 44, 73,
+// Appendix B) analytic fit to their model's integral V counts, N(<V) per
+// square degree (valid above |b| = 20): the real stars to V 10.5 and the
+// model beyond them. At V 18 and 20 the two agree within a factor of 1.5 at
+// the galactic pole and at b = -27; brighter, the real catalog itself lies
+// about twice above the fit at V 10.5 (see data/README.md).
+double BahcallSoneiraV(double V, double lDeg, double bDeg) {
+    const double pi = 3.14159265358979323846, l = lDeg * pi / 180, b = std::fabs(bDeg) * pi / 180;
+    const double mu = V <= 12 ? 0.03 : V <= 20 ? 0.0075 * (V - 12) + 0.03 : 0.09;
+    const double gamma = V <= 12 ? 0.36 : V <= 20 ? 0.04 * (12 - V) + 0.36 : 0.04;
+    const double sigma = 1.45 - 0.20 * std::cos(l) * std::cos(b);
+    const double disk = 925 * std::pow(10, 0.035 * (V - 15.75)) / std::pow(1 + std::pow(10, -0.132 * (V - 15.75)), 3) /
+                        std::pow(std::sin(b) * (1 - mu / std::tan(b) * std::cos(l)), 3 - 5 * gamma);
+    const double halo = 1050 * std::pow(10, 0.087 * (V - 17.5)) / std::pow(1 + std::pow(10, -0.18 * (V - 17.5)), 2.5) /
+                        std::pow(1 - std::cos(b) * std::cos(l), sigma);
+    return disk + halo;
+}
+
+TEST_F(BundledTreeTest, WholeSkyStarCountsFollowAPublishedFitAtHighAndLowLatitude) {
+    struct Field {
+        const char* where;
+        double ra, dec, l, b;
+    } fields[] = {{"north galactic pole", 12.857, 27.13, 189.2, 90.0}, {"b = -27", 22.0, 20.0, 77.0, -27.2}};
+    for (const Field& f : fields) {
+        std::ostringstream args;
+        args << "field --whole-sky --json --size-arcmin 180 --ra-hours " << f.ra << " --dec-deg " << f.dec;
+        const ToolResult run = Qnrtool(args.str());
+        ASSERT_EQ(run.code, 0) << run.out.substr(0, 500);
+        std::vector<double> V;
+        for (std::size_t at = run.out.find("\"kind\": 0"); at != std::string::npos;
+             at = run.out.find("\"kind\": 0", at + 1)) {
+            const std::size_t v = run.out.find("\"V\": ", at);
+            V.push_back(std::strtod(run.out.c_str() + v + 5, nullptr));
+        }
+        const double area = 3.0 * 3.0;
+        for (double limit : {18.0, 20.0}) {
+            const double n = static_cast<double>(std::count_if(V.begin(), V.end(), [&](double v) { return v <= limit; })) / area;
+            const double published = BahcallSoneiraV(limit, f.l, f.b);
+            EXPECT_LT(n / published, 1.5) << f.where << " V " << limit << ": " << n << " against " << published;
+            EXPECT_GT(n / published, 1 / 1.5) << f.where << " V " << limit << ": " << n << " against " << published;
+        }
+    }
 }
 
 // The instructor's expected arrival times: the same start and seed at two

@@ -1,10 +1,10 @@
 // Lays out the spectra of the program folder's data tree:
 //   SPECTRA/JSPECT2/*.CSP and JSPEC2.SPI  the MK library, O5-M5 in classes
 //       I, III and V, 3500-7400 A by 1 A, from the model of MkLibrary.h;
-//   SPECTRA/GALAXIES/  the galaxy spectra of hot-list targets (NGC 4486B as
-//       imported, NGC 4151 and M100 from the NGC 5548 and NGC 7331 seeds moved
-//       to their redshifts), GLXYTMPL.CSP and the list GLXYSP.LST (longer
-//       names first);
+//   SPECTRA/GALAXIES/  the galaxy spectra of hot-list targets (NGC 4486B,
+//       and for the whole sky's M32 and NGC 7331, as imported; NGC 4151 and
+//       M100 from the NGC 5548 and NGC 7331 seeds moved to their redshifts),
+//       GLXYTMPL.CSP and the list GLXYSP.LST (longer names first);
 //   QSOSPECT.DAT  the median quasar composite, one record per A from 302 to
 //       8552 A rest, continued below its 800 A by a power law;
 //   SPECTRA/JSPECT2/RV*.CSP and REALSTAR.ATL  the second atlas: 16 real
@@ -247,10 +247,14 @@ int main(int argc, char** argv) {
     // NGC 4151's redshift, and the Sb NGC 7331's to the Sbc M100's (NGC 4321):
     // both originals lie outside the exercise's fields. M32's spectrum is the
     // template every other galaxy takes. The list names longer names first.
-    for (const char* gone : {"NGC221.CSP", "NGC5548.CSP", "NGC7331.CSP"}) fs::remove(galaxies / gone, ec);
-    std::vector<std::string> names = {"NGC4486B.CSP", "NGC4151.CSP", "NGC4321.CSP"};
-    fs::copy_file(seeds / "NGC4486B.CSP", galaxies / "NGC4486B.CSP", fs::copy_options::overwrite_existing, ec);
-    if (ec) return Failure("cannot copy NGC4486B.CSP: " + ec.message());
+    // M32 (NGC 221) and NGC 7331 keep their own spectra too, for the whole
+    // sky's hot list, which reaches them.
+    fs::remove(galaxies / "NGC5548.CSP", ec);
+    std::vector<std::string> names = {"NGC4486B.CSP", "NGC4151.CSP", "NGC4321.CSP", "NGC7331.CSP", "NGC221.CSP"};
+    for (const char* own : {"NGC4486B.CSP", "NGC7331.CSP", "NGC221.CSP"}) {
+        fs::copy_file(seeds / own, galaxies / own, fs::copy_options::overwrite_existing, ec);
+        if (ec) return Failure(std::string("cannot copy ") + own + ": " + ec.message());
+    }
     for (const MovedGalaxy& m : MovedGalaxies)
         if (!Redshifted(seeds / m.seed, galaxies / m.file, m.seedZ, m.z)) return Failure(std::string("cannot write ") + m.file);
     std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return a.size() > b.size(); });

@@ -76,6 +76,8 @@ int ShowOptions(tool::Arguments& args, tool::Context& ctx) {
     }
     ListingVisitor listing(ctx.out);
     VisitSavedFields(opts.rec, listing);
+    // Kept in the version field's spare bytes, after every field.
+    listing.flag("whole_sky", opts.rec.wholeSky);
     return tool::ExitOk;
 }
 

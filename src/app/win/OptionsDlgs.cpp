@@ -588,6 +588,7 @@ const std::vector<BoxBinding>& BoxBindings() {
         {"LogBox", &M::writeLog, "Write Log File"},
         {"TimeDepBox", &M::timeDependent, "Time-Dependent Data"},
         {"AdminBox", &M::administrator, "Administrator"},
+        {"WholeSkyBox", &M::wholeSky, "Whole Sky"},
         {"CmptMagBox", &M::computeMagnitudes, "Compute Magnitudes"},
         {"InclRIBox", &M::includeRI, "Include R and I Colors"},
         {"RngChngBox", &M::allowRangeChange, "Allow User Change"},
@@ -680,6 +681,7 @@ QWidget* TOptionsDlg::GeneralPage() {
     const char* left[] = {"EditModeBox", "DemoBox", "SlewBox", "FastSlwBox", "ObjIDBox", "FastScopeBox"};
     const char* right[] = {"RstrctScpBox", "SoundBox", "TestBox1", "LogBox", "TimeDepBox"};
     for (int i = 0; i < 6; ++i) boxes->addWidget(boxes_[left[i]], i, 0);
+    boxes->addWidget(boxes_["WholeSkyBox"], 6, 0);
     for (int i = 0; i < 5; ++i) boxes->addWidget(boxes_[right[i]], i, 1);
     auto* special = new QGroupBox(QStringLiteral("\"Special\""), page);
     special->setObjectName(QStringLiteral("SpecialGrp"));

@@ -92,9 +92,11 @@ int Field(tool::Arguments& args, tool::Context& ctx) {
     auto limit = in.number("--limit-mag", false, -30, 40);
     const bool finder = in.flag("--finder");
     const bool json = in.flag("--json");
+    const bool wholeSky = in.flag("--whole-sky");
     if (!in.ok()) return tool::ExitUsage;
 
-    const app::OptsRec opts = LoadOptions(ctx);
+    app::OptsRec opts = LoadOptions(ctx);
+    if (wholeSky) opts.wholeSky = true;
     SkyCatalogs sky(ctx.services, opts);
     const Extended when = jd ? static_cast<Extended>(*jd) : DefaultJD;
     sky.SetObservationDate(LocalDayNumber(when, opts));
@@ -199,12 +201,13 @@ int Asteroids(tool::Arguments& args, tool::Context& ctx) {
 }  // namespace
 
 void RegisterCommands(tool::Registry& registry) {
-    registry.add({"field", "", "--ra-hours A --dec-deg D --size-arcmin S [--finder] [--jd J] [--limit-mag M] [--json]",
+    registry.add({"field", "", "--ra-hours A --dec-deg D --size-arcmin S [--finder] [--jd J] [--limit-mag M] [--json] [--whole-sky]",
                   "every object of a telescope field: the instructor's answer key", Field});
     registry.describeGroup(
         "field",
         "The field is S arcminutes square around (A, D), J2000.0, read with the telescope's own queries: the\n"
-        "instrument catalog (limit 20 mag, exercise regions only) or with --finder the finder catalog (limit 14).\n"
+        "instrument catalog (limit 20 mag, exercise regions only; any field with --whole-sky, the options' Whole\n"
+        "Sky, whose model stars then fill the other regions) or with --finder the finder catalog (limit 14).\n"
         "Asteroids are placed for J (default 2452379.0, the exercise's first date). Kinds: 0 star, 1 galaxy,\n"
         "2 asteroid, 3 quasar; magnitudes of 30 mean no value (\"-\" in the table). --json prints an array of\n"
         "objects with the keys name, kind, ra_hours, dec_deg, V, BV, UB, Z and sptype.\n");

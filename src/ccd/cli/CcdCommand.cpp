@@ -54,6 +54,7 @@ int Ccd(tool::Arguments& args, tool::Context& ctx) {
     auto output = in.text("-o", true);
     auto optionsFile = in.text("--options", false);
     auto keyFile = in.text("--key", false);
+    const bool wholeSky = in.flag("--whole-sky");
     if (in.failed()) return tool::ExitUsage;
     int y = 0, m = 0, d = 0;
     std::optional<Extended> seconds;
@@ -79,6 +80,7 @@ int Ccd(tool::Arguments& args, tool::Context& ctx) {
             return tool::ExitFailure;
         }
     }
+    if (wholeSky) options.rec.wholeSky = true;
     const app::OptsRec& opts = options.rec;
     const int scope = static_cast<int>(telescope);
     if (auto problem = CameraOptionsProblem(opts, scope)) {
@@ -198,13 +200,14 @@ int Ccd(tool::Arguments& args, tool::Context& ctx) {
 void RegisterCommands(tool::Registry& registry) {
     registry.add({"ccd", "",
                   "--ra-hours A --dec-deg D --date YYYY-MM-DD --time hh:mm:ss --exposure-s T [--telescope 0|1|2] "
-                  "[--filter 0-4] [--gain 1|2|5] [--seed S] [--options FILE] [--key FILE.CSV] -o FILE.FIT",
+                  "[--filter 0-4] [--gain 1|2|5] [--seed S] [--options FILE] [--whole-sky] [--key FILE.CSV] -o FILE.FIT",
                   "the CCD camera's image of a field saved as FITS, with the objects on the chip", Ccd});
     registry.describeGroup(
         "ccd",
         "The image the CCD camera would take at (A, D), J2000.0, for an exposure starting at the given UT date\n"
         "and time, built from the bundled data tree with the default options (or --options FILE). --seed fixes\n"
-        "the noise so the same image can be made again. The objects that fell on the chip are printed as\n"
+        "the noise so the same image can be made again. --whole-sky opens any field (the options' Whole Sky), with\n"
+        "the model's fainter stars beyond the real ones outside the exercise's regions. The objects that fell on the chip are printed as\n"
         "name,kind,x,y,mag (kind 0 star, 1 galaxy, 2 asteroid, 3 quasar; x the column and y the row from 0 as\n"
         "stored in the file; the magnitude in the chosen filter); --key writes them as CSV. Defaults: the\n"
         "1.0 m telescope, the V filter, gain 1. Galaxies come from the telescope view's galaxy layer, as in the camera;\n"

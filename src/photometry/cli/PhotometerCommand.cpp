@@ -66,6 +66,7 @@ int Photometry(tool::Arguments& args, tool::Context& ctx) {
     auto seed = in.number("--seed", false);
     auto optionsFile = in.text("--options", false);
     const bool skyOnly = in.flag("--sky");
+    const bool wholeSky = in.flag("--whole-sky");
     if (in.failed()) return tool::ExitUsage;
     int y = 0, m = 0, d = 0;
     std::optional<Extended> seconds;
@@ -102,6 +103,7 @@ int Photometry(tool::Arguments& args, tool::Context& ctx) {
         }
     }
     app::OptsRec opts = options.rec;
+    if (wholeSky) opts.wholeSky = true;
     // The answer key offers every filter, whatever the students may choose.
     if (filter > 2) opts.includeRI = true;
     const int scope = static_cast<int>(*telescope);
@@ -189,7 +191,7 @@ int Photometry(tool::Arguments& args, tool::Context& ctx) {
 void RegisterPhotometerCommand(tool::Registry& registry) {
     registry.add({"photometry", "",
                   "--ra-hours A --dec-deg D --date YYYY-MM-DD --time hh:mm:ss --telescope 0|1|2 --filter U|B|V|R|I "
-                  "--integration-s T --count N [--seed S] [--sky] [--options FILE]",
+                  "--integration-s T --count N [--seed S] [--sky] [--options FILE] [--whole-sky]",
                   "the photometer's readings of the object at a pointing: counts, rates, S/N and magnitude", Photometry});
     registry.describeGroup(
         "photometry",
@@ -199,7 +201,8 @@ void RegisterPhotometerCommand(tool::Registry& registry) {
         "T seconds (0.1, 1, 10 or 100) N times (1-5). The catalog values of the object and the magnitude of all\n"
         "the light the aperture holds (aperture_mag) are the answer key; magnitude is sky-subtracted as the\n"
         "window computes it, magnitude_error the error its counts and the sky reading's imply, and\n"
-        "snr = net counts / sqrt(all counts). --sky reads only the sky at (A, D). --seed fixes the noise.\n");
+        "snr = net counts / sqrt(all counts). --sky reads only the sky at (A, D). --seed fixes the noise.\n"
+        "--whole-sky opens any field, as the options' Whole Sky does.\n");
 }
 
 }  // namespace qnr::photometry

@@ -31,6 +31,7 @@ int Spectrum(tool::Arguments& args, tool::Context& ctx) {
     auto seed = in.number("--seed", false);
     auto output = in.text("-o", true);
     auto csv = in.text("--csv", false);
+    const bool wholeSky = in.flag("--whole-sky");
     if (in.failed()) return tool::ExitUsage;
     int y = 2002, m = 4, d = 14;
     std::optional<Extended> seconds = 12 * 3600;
@@ -53,6 +54,7 @@ int Spectrum(tool::Arguments& args, tool::Context& ctx) {
     options.Create(app::OptionsFileName, app::ProgramVersion);
     app::OptsRec opts = options.rec;
     opts.showObjectId = true;
+    if (wholeSky) opts.wholeSky = true;
     if (minA) {
         opts.currentMinWavelength = static_cast<Single>(*minA);
         opts.currentMaxWavelength = static_cast<Single>(*maxA);
@@ -156,7 +158,7 @@ int Spectrum(tool::Arguments& args, tool::Context& ctx) {
 void RegisterSpectrumCommand(tool::Registry& registry) {
     registry.add({"spectrum", "",
                   "--ra-hours A --dec-deg D [--date YYYY-MM-DD --time hh:mm:ss] --telescope 0|1|2 [--min-a L0 --max-a L1] "
-                  "[--ticks N] [--seed S] -o FILE.CSP [--csv FILE]",
+                  "[--ticks N] [--seed S] [--whole-sky] -o FILE.CSP [--csv FILE]",
                   "the spectrometer's spectrum of the object in the slit, to S/N 1000 or N ticks", Spectrum});
     registry.describeGroup(
         "spectrum",
@@ -170,7 +172,7 @@ void RegisterSpectrumCommand(tool::Registry& registry) {
         "(header wavelength_a,counts). Prints object, kind, sptype (stars) or z (galaxies, quasars), snr,\n"
         "ticks and integration_s, the seconds the ticks take at the options' timer wait. --seed fixes the noise.\n"
         "Ticks are drawn in batches (one Poisson draw of n times the mean stands for n ticks), as the window\n"
-        "draws the ticks of one timer firing.\n");
+        "draws the ticks of one timer firing. --whole-sky opens any field, as the options' Whole Sky does.\n");
 }
 
 }  // namespace qnr::spectroscopy

@@ -199,6 +199,7 @@ void OptionsDlgsTest::okSavesEveryDialogsChanges() {
         USER_STEP(type(page(dlg, "CCDTab"), "WdthEd", QStringLiteral("512")));
         USER_STEP(click(page(dlg, "CCDTab"), "ADSpinBtnDown"));
         USER_STEP(click(page(dlg, "GeneralTab"), "FastSlwBox"));  // off: slew speed 3
+        USER_STEP(click(page(dlg, "GeneralTab"), "WholeSkyBox"));
         form("ScopeDataDlg", [this](QWidget* scope) {
             QWidget* second = page(scope, "Scope2");
             USER_STEP(type(second, "ReapEd", QStringLiteral("20")));
@@ -240,7 +241,8 @@ void OptionsDlgsTest::okSavesEveryDialogsChanges() {
     QCOMPARE(shown.code, 0);
     for (const char* line : {"base_magnitude = 8.5\n", "camera.image_width = 512\n", "camera.ad_depth = 14\n",
                              "slew_speed = 3\n", "telescope.1.reapply_wait_min = 20\n",
-                             "telescope.1.site_name = Mountain Top\n", "hot_list_file = Mine.HTL\n"})
+                             "telescope.1.site_name = Mountain Top\n", "hot_list_file = Mine.HTL\n",
+                             "whole_sky = 1\n"})
         QVERIFY2(shown.out.find(line) != std::string::npos, line);
     auto radioShown = tool({"options", "show", "--radio", radioPath});
     QCOMPARE(radioShown.code, 0);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -13,6 +14,7 @@
 #include "astro/StringUt.h"
 #include "catalogs/AstFlDlg.h"
 #include "catalogs/ExtendedObjects.h"
+#include "catalogs/FaintStars.h"
 #include "catalogs/Star_Cat.h"
 #include "datagen/layout/ClusterModel.h"
 #include "datagen/layout/Galaxies.h"
@@ -37,7 +39,6 @@ constexpr double PictureLimitMag = 13.0;
 // The telescope's created field with the default options (3 x 15'), and a
 // margin for slews and drift.
 constexpr double TargetHalfBox = 3 * 15.0 / 60 / 2 + 0.1;
-constexpr double QuasarsPerSqDeg = 3.0;
 
 std::vector<std::string> Lines(const std::string& path, std::string& error) {
     std::vector<std::string> out;
@@ -147,14 +148,6 @@ int Write(platform::FileSystem& files, const std::string& path, const Bytes& byt
 }
 
 
-std::string QuasarName(double ra, double dec) {
-    const int raMin = static_cast<int>(std::floor(ra * 60)) % 1440;
-    const double ad = std::fabs(dec);
-    const int decMin = static_cast<int>(std::floor(ad * 60));
-    return "SQ J" + ZeroPadded(raMin / 60, 2) + ZeroPadded(raMin % 60, 2) + (dec < 0 ? "-" : "+") + ZeroPadded(decMin / 60, 2) +
-           ZeroPadded(decMin % 60, 2);
-}
-
 }  // namespace
 
 Expected<LayoutSummary> LayOutTree(const LayoutPaths& paths) {
@@ -210,9 +203,6 @@ Expected<LayoutSummary> LayOutTree(const LayoutPaths& paths) {
     Expected<RegionLayout> layout = LayOutRegions(boxes);
     if (!layout) return Fail(layout.error());
     for (const std::string& n : layout->notes) summary.lines.push_back(n);
-    const Bytes table = EncodeRegionTable(layout->regions);
-    for (const char* cat : {"CGSC/", "FGSC/"})
-        if (Write(files, out + cat + RegionTableName, table) != 0) return Fail("cannot write " + out + cat);
 
     // ---- Stars by region.
     std::vector<std::vector<Star>> byRegion(RegionCount + 1);
@@ -300,23 +290,61 @@ Expected<LayoutSummary> LayOutTree(const LayoutPaths& paths) {
     }
     if (!error.empty()) return Fail(error);
 
+    // Every region's anchor: the real count at V 8.5-10.5 within 5 degrees of
+    // its centre, which its model stars continue (laid out here for the
+    // exercise regions, made on demand for the others; the table carries it).
+    const auto anchorStart = std::chrono::steady_clock::now();
+    // The anchor stars in cells of one degree square, so that each region
+    // looks only at the cells its 5-degree cap can reach.
+    constexpr int RaCells = 360, DecCells = 180;
+    std::vector<std::vector<std::pair<double, double>>> cells(RaCells * DecCells);  // dec, ra
+    auto decCell = [](double dec) { return std::clamp(static_cast<int>(std::floor(dec + 90)), 0, DecCells - 1); };
+    auto raCell = [](double degrees) {
+        return ((static_cast<int>(std::floor(degrees)) % RaCells) + RaCells) % RaCells;
+    };
+    for (const RealStar& s : real)
+        if (s.V > AnchorLow && s.V <= AnchorHigh)
+            cells[static_cast<std::size_t>(decCell(s.dec) * RaCells + raCell(s.ra * 15))].push_back({s.dec, s.ra});
+    const double capArea = 2 * 3.14159265358979323846 *
+                           (1 - std::cos(AnchorRadiusDeg * static_cast<double>(DegToRad))) *
+                           std::pow(180 / 3.14159265358979323846, 2);
+    std::vector<double> anchors(RegionCount + 1, 0.0);
+    std::vector<RegionRecord> regionTable = layout->regions;
+    for (int n = 1; n <= RegionCount; ++n) {
+        RegionRecord& r = regionTable[static_cast<std::size_t>(n - 1)];
+        const double midRA = (r.lowRA + r.highRA) / 2, midDec = (r.lowDec + r.highDec) / 2;
+        const double cosMid = std::cos(midDec * static_cast<double>(DegToRad));
+        // The RA test below passes nothing farther than (radius + 1) / cos(dec) degrees.
+        const double raReach = cosMid > 0.05 ? (AnchorRadiusDeg + 1.001) / cosMid : 360;
+        const int firstRa = raReach >= 178 ? 0 : static_cast<int>(std::floor(midRA * 15 - raReach));
+        const int lastRa = raReach >= 178 ? RaCells - 1 : static_cast<int>(std::floor(midRA * 15 + raReach));
+        int count = 0;
+        for (int d = decCell(midDec - AnchorRadiusDeg - 0.001); d <= decCell(midDec + AnchorRadiusDeg + 0.001); ++d)
+            for (int a = firstRa; a <= lastRa; ++a)
+                for (const auto& [dec, ra] : cells[static_cast<std::size_t>(d * RaCells + raCell(a))]) {
+                    if (std::fabs(dec - midDec) > AnchorRadiusDeg) continue;
+                    double dra = std::fabs(ra - midRA);
+                    if (dra > 12) dra = 24 - dra;
+                    if (dra * 15 * cosMid > AnchorRadiusDeg + 1) continue;
+                    if (SeparationDeg(ra, dec, midRA, midDec) <= AnchorRadiusDeg) ++count;
+                }
+        anchors[static_cast<std::size_t>(n)] = count / capArea / (AnchorHigh - AnchorLow);
+        r.anchor = static_cast<Single>(anchors[static_cast<std::size_t>(n)]);
+    }
+    summary.lines.push_back("region anchors: " + std::to_string(RegionCount) + " in " +
+                            std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                               std::chrono::steady_clock::now() - anchorStart)
+                                               .count()) +
+                            " ms");
+    const Bytes table = EncodeRegionTable(regionTable);
+    for (const char* cat : {"CGSC/", "FGSC/"})
+        if (Write(files, out + cat + RegionTableName, table) != 0) return Fail("cannot write " + out + cat);
+
     const std::set<int> exercise(ExerciseRegions().begin(), ExerciseRegions().end());
     long synthetic = 0;
     for (int n : exercise) {
         const RegionRecord& r = layout->regions[static_cast<std::size_t>(n - 1)];
-        const double midRA = (r.lowRA + r.highRA) / 2, midDec = (r.lowDec + r.highDec) / 2;
-        int anchorStars = 0;
-        for (const RealStar& s : real)
-            if (s.V > AnchorLow && s.V <= AnchorHigh && std::fabs(s.dec - midDec) <= AnchorRadiusDeg) {
-                double dra = std::fabs(s.ra - midRA);
-                if (dra > 12) dra = 24 - dra;
-                if (dra * 15 * std::cos(midDec * static_cast<double>(DegToRad)) > AnchorRadiusDeg + 1) continue;
-                if (SeparationDeg(s.ra, s.dec, midRA, midDec) <= AnchorRadiusDeg) ++anchorStars;
-            }
-        const double capArea =
-            2 * 3.14159265358979323846 * (1 - std::cos(AnchorRadiusDeg * static_cast<double>(DegToRad))) *
-            std::pow(180 / 3.14159265358979323846, 2);
-        const double anchor = anchorStars / capArea / (AnchorHigh - AnchorLow);
+        const double anchor = anchors[static_cast<std::size_t>(n)];
         const SkyCell cell{r.lowRA, r.highRA, r.lowDec, r.highDec};
         for (const SyntheticStar& s : DrawStars(cell, anchor, AnchorHigh, SyntheticFaintest, 0x51E4A0000ull + n)) {
             byRegion[static_cast<std::size_t>(n)].push_back(
@@ -504,54 +532,36 @@ Expected<LayoutSummary> LayOutTree(const LayoutPaths& paths) {
     }
     if (!error.empty()) return Fail(error);
     const std::size_t literature = quasars.size();
-    for (int n : exercise) {
-        const RegionRecord& r = layout->regions[static_cast<std::size_t>(n - 1)];
-        const SkyCell cell{r.lowRA, r.highRA, r.lowDec, r.highDec};
-        Draws draws(0x0A5A0000ull + static_cast<std::uint64_t>(n));
-        const std::uint32_t count = draws.poisson(QuasarsPerSqDeg * cell.AreaSqDeg());
-        const double d2r = static_cast<double>(DegToRad);
-        const double s0 = std::sin(r.lowDec * d2r), s1 = std::sin(r.highDec * d2r);
-        for (std::uint32_t k = 0; k < count; ++k) {
-            QuasarRecord q;
-            q.ra = r.lowRA + (r.highRA - r.lowRA) * draws.uniform();
-            q.dec = std::asin(s0 + (s1 - s0) * draws.uniform()) / d2r;
-            // Counts rise steeply to V 20: N(<V) proportional to 10^(0.75 V).
-            const double V = 20 + std::log10(1 - draws.uniform() * (1 - std::pow(10.0, -0.75 * 3.5))) / 0.75;
-            const double z = 0.2 + 3.3 * (draws.uniform() + draws.uniform()) / 2;
-            q.V = static_cast<Single>(V);
-            q.Z = static_cast<Single>(z);
-            q.BV = static_cast<Single>(0.25 + 0.08 * draws.normal() + (z > 2.5 ? 0.1 : 0));
-            // The Lyman forest moves into U from z 2.2 on.
-            q.UB = static_cast<Single>((z < 2.2 ? -0.85 : z < 2.8 ? -0.45 : 0.0) + 0.1 * draws.normal());
-            q.name = QuasarName(q.ra, q.dec);
-            q.bvAssigned = q.ubAssigned = 1;
+    for (int n : exercise)
+        for (const QuasarRecord& q : DrawModelQuasars(n, layout->regions[static_cast<std::size_t>(n - 1)]))
             quasars.push_back(q);
-        }
-    }
     std::stable_sort(quasars.begin(), quasars.end(), [](const QuasarRecord& a, const QuasarRecord& b) { return a.ra < b.ra; });
     if (Write(files, out + "ZARN_QSO.DAT", EncodeQuasarCatalog(quasars)) != 0) return Fail("cannot write ZARN_QSO.DAT");
     summary.lines.push_back("quasars: " + std::to_string(literature) + " from the literature, " +
                             std::to_string(quasars.size() - literature) + " simulated");
 
-    // ---- The cluster list.
-    std::vector<reference::ClusterEntry> clusterList;
-    for (const std::string& line : Lines(paths.seeds + "cluster_list.txt", error)) {
-        const auto f = Split(line, '|');
-        reference::ClusterEntry e;
-        double diameter = 0;
-        if (f.size() < 5 || !Sexagesimal(f[1], e.ra) || !Sexagesimal(f[2], e.dec) || !Number(f[3], diameter))
-            return Fail("cluster_list.txt: cannot read " + line);
-        e.name = Trim(f[0]).substr(0, reference::ClusterNameLength);
-        e.diameter = static_cast<Single>(diameter);
-        e.notes = Trim(f[4]).substr(0, reference::ClusterNotesLength);
-        clusterList.push_back(e);
+    // ---- The cluster list, and the whole sky's further clusters.
+    for (const auto& [seed, file] : {std::pair<const char*, const char*>{"cluster_list.txt", "CLUSTERS.DAT"},
+                                     {"cluster_list_wholesky.txt", reference::WholeSkyClusterList}}) {
+        std::vector<reference::ClusterEntry> clusterList;
+        for (const std::string& line : Lines(paths.seeds + seed, error)) {
+            const auto f = Split(line, '|');
+            reference::ClusterEntry e;
+            double diameter = 0;
+            if (f.size() < 5 || !Sexagesimal(f[1], e.ra) || !Sexagesimal(f[2], e.dec) || !Number(f[3], diameter))
+                return Fail(std::string(seed) + ": cannot read " + line);
+            e.name = Trim(f[0]).substr(0, reference::ClusterNameLength);
+            e.diameter = static_cast<Single>(diameter);
+            e.notes = Trim(f[4]).substr(0, reference::ClusterNotesLength);
+            clusterList.push_back(e);
+        }
+        if (!error.empty()) return Fail(error);
+        std::stable_sort(clusterList.begin(), clusterList.end(),
+                         [](const reference::ClusterEntry& a, const reference::ClusterEntry& b) { return a.ra < b.ra; });
+        if (Write(files, out + file, reference::EncodeClusterList(clusterList)) != 0)
+            return Fail(std::string("cannot write ") + file);
+        summary.lines.push_back(std::string(file) + ": " + std::to_string(clusterList.size()) + " clusters");
     }
-    if (!error.empty()) return Fail(error);
-    std::stable_sort(clusterList.begin(), clusterList.end(),
-                     [](const reference::ClusterEntry& a, const reference::ClusterEntry& b) { return a.ra < b.ra; });
-    if (Write(files, out + "CLUSTERS.DAT", reference::EncodeClusterList(clusterList)) != 0)
-        return Fail("cannot write CLUSTERS.DAT");
-    summary.lines.push_back("clusters: " + std::to_string(clusterList.size()));
 
     // ---- Orbits.
     std::vector<OrbitRecord> orbits;

@@ -1,4 +1,4 @@
-#include "datagen/layout/StarModel.h"
+#include "catalogs/StarModel.h"
 
 #include <algorithm>
 #include <array>
@@ -8,7 +8,7 @@
 
 #include "catalogs/Star_Cat.h"
 
-namespace qnr::datagen {
+namespace qnr::starmodel {
 
 namespace {
 
@@ -307,4 +307,4 @@ std::vector<SyntheticStar> DrawStars(const SkyCell& cell, double anchor, double 
     return stars;
 }
 
-}  // namespace qnr::datagen
+}  // namespace qnr::starmodel
