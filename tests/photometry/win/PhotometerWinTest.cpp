@@ -344,7 +344,7 @@ void PhotometerWinTest::apertureDialogAndClosing() {
     obs.Return();
     obs.Turn(obs.Ph<ui::MultiPositionSwitch>("RdngSlider"), 0);
     QCOMPARE(obs.Read(), 1);
-    QVERIFY2(obs.Text("MagEd").startsWith(" V: "), qPrintable(obs.Text("MagEd") + "/" + obs.Text("IDText") + "/" + obs.Text("SkyEd")));
+    QVERIFY2(obs.Text("MagEd").startsWith(" V: "), qPrintable(obs.Text("MagEd") + "/" + obs.Ph<QLabel>("IDText")->text() + "/" + obs.Text("SkyEd")));
     // Closing asks; Cancel keeps the window, No closes it.
     t.tree.fakes.dialogs.script({platform::Answer::Cancel});
     USER_STEP(user.closeWindow(&ph));
