@@ -1,6 +1,7 @@
 #include "help/win/InstrumentWindow.h"
 
 #include <QCloseEvent>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QTimer>
 
@@ -8,6 +9,17 @@
 #include "help/win/HelpWin.h"
 
 namespace qnr::help {
+
+QLineEdit* ReadoutEdit(QWidget* parent, const char* name) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QLatin1String(name));
+    e->setReadOnly(true);
+    e->setFocusPolicy(Qt::NoFocus);
+    e->setAlignment(Qt::AlignRight);
+    e->setFont(QFont(QStringLiteral("Monospace")));
+    e->setMinimumWidth(110);
+    return e;
+}
 
 TInstrumentWindow::TInstrumentWindow(platform::Services& services, const std::string& programFolder,
                                      std::unique_ptr<InstrumentCalls> core, QWidget* parent)

@@ -13,6 +13,7 @@
 #include "platform/Services.h"
 
 class QAction;
+class QLineEdit;
 class QMenu;
 class QTimer;
 
@@ -20,6 +21,10 @@ namespace qnr::help {
 
 class THelpLstDlg;
 class THelpWin;
+
+// A right-aligned, read-only readout in a fixed-pitch font, as the
+// instruments show their counts and times.
+QLineEdit* ReadoutEdit(QWidget* parent, const char* name);
 
 // The instrument core's calls the frame makes.
 struct InstrumentCalls {

@@ -30,17 +30,6 @@ QGroupBox* Group(QWidget* parent, const char* name, const QString& title) {
     return g;
 }
 
-QLineEdit* Readout(QWidget* parent, const char* name) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QLatin1String(name));
-    e->setReadOnly(true);
-    e->setFocusPolicy(Qt::NoFocus);
-    e->setAlignment(Qt::AlignRight);
-    e->setFont(QFont(QStringLiteral("Monospace")));
-    e->setMinimumWidth(110);
-    return e;
-}
-
 ui::MultiPositionSwitch* Switch(QWidget* parent, const char* name, const QStringList& labels) {
     auto* s = new ui::MultiPositionSwitch(labels, parent);
     s->setObjectName(QLatin1String(name));
@@ -130,12 +119,12 @@ TPhotometer::TPhotometer(platform::Services& services, const app::OptsRec& opts,
         grid->addWidget(new QLabel(QString::fromLatin1(label), central), row, 0);
         grid->addWidget(w, row++, 1);
     };
-    add("Elapsed Seconds", ElpsdEd = Readout(central, "ElpsdEd"));
-    add("Completed Integrations", CmpltEd = Readout(central, "CmpltEd"));
-    add("Mean Counts/Sec", MeanEd = Readout(central, "MeanEd"));
-    add("Mean Sky Counts/Sec", SkyEd = Readout(central, "SkyEd"));
-    add("S/N Ratio", SNEd = Readout(central, "SNEd"));
-    add("Magnitude", MagEd = Readout(central, "MagEd"));
+    add("Elapsed Seconds", ElpsdEd = help::ReadoutEdit(central, "ElpsdEd"));
+    add("Completed Integrations", CmpltEd = help::ReadoutEdit(central, "CmpltEd"));
+    add("Mean Counts/Sec", MeanEd = help::ReadoutEdit(central, "MeanEd"));
+    add("Mean Sky Counts/Sec", SkyEd = help::ReadoutEdit(central, "SkyEd"));
+    add("S/N Ratio", SNEd = help::ReadoutEdit(central, "SNEd"));
+    add("Magnitude", MagEd = help::ReadoutEdit(central, "MagEd"));
     YMDLbl = new QLabel(central);
     YMDLbl->setObjectName(QStringLiteral("YMDLbl"));
     JDLbl = new QLabel(central);

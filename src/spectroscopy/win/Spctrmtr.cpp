@@ -28,17 +28,6 @@ namespace {
 constexpr int Left = 25, Top = 20, Base = 220;
 const QColor Background(0, 128, 128);
 
-QLineEdit* Readout(QWidget* parent, const char* name) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QLatin1String(name));
-    e->setReadOnly(true);
-    e->setFocusPolicy(Qt::NoFocus);
-    e->setAlignment(Qt::AlignRight);
-    e->setFont(QFont(QStringLiteral("Monospace")));
-    e->setMinimumWidth(110);
-    return e;
-}
-
 QLabel* Named(QWidget* parent, const char* name, const QString& text = {}) {
     auto* l = new QLabel(text, parent);
     l->setObjectName(QLatin1String(name));
@@ -169,10 +158,10 @@ TSpectrometer::TSpectrometer(platform::Services& services, app::OptsRec& opts, o
         grid->addWidget(new QLabel(QString::fromLatin1(label), central), row, 2 * col);
         grid->addWidget(e, row, 2 * col + 1);
     };
-    add(0, 0, "Photon Count", CountDsply = Readout(central, "CountDsply"));
-    add(0, 1, "Seconds", SecsDsply = Readout(central, "SecsDsply"));
-    add(1, 0, "Avg. per Channel", AvgDsply = Readout(central, "AvgDsply"));
-    add(1, 1, "Signal/Noise", SNRDsply = Readout(central, "SNRDsply"));
+    add(0, 0, "Photon Count", CountDsply = help::ReadoutEdit(central, "CountDsply"));
+    add(0, 1, "Seconds", SecsDsply = help::ReadoutEdit(central, "SecsDsply"));
+    add(1, 0, "Avg. per Channel", AvgDsply = help::ReadoutEdit(central, "AvgDsply"));
+    add(1, 1, "Signal/Noise", SNRDsply = help::ReadoutEdit(central, "SNRDsply"));
     controls->addSpacing(20);
     controls->addLayout(grid);
     top->addLayout(controls);
