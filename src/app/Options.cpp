@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <iterator>
+#include <limits>
 
-#include "app/OptionsDlgs.h"
 #include "astro/MathStd.h"
 #include "astro/StringUt.h"
 
@@ -11,40 +13,37 @@ namespace qnr::app {
 
 namespace {
 
-constexpr int EofCode = 100;
-
-class WritingVisitor final : public OptionsFieldVisitor {
+class WritingVisitor final : public RecordFieldWriting<OptionsFieldVisitor> {
 public:
-    explicit WritingVisitor(RecordWriter& w) : w_(w) {}
-    void text(const std::string&, std::string& v, std::size_t capacity) override { w_.text(v, capacity); }
-    void byte(const std::string&, std::uint8_t& v) override { w_.u8(v); }
-    void flag(const std::string&, bool& v) override { w_.u8(v ? 1 : 0); }
-    void single(const std::string&, Single& v) override { w_.single(v); }
-    void int32(const std::string&, std::int32_t& v) override { w_.i32(v); }
-    void angle(const std::string&, Extended& v) override { w_.extended(v); }
+    using RecordFieldWriting::RecordFieldWriting;
     void password(const std::string&, ScrambledPassword& v) override {
         w_.raw(v.bytes.data(), v.bytes.size());
         w_.u8(v.length);
     }
-private:
-    RecordWriter& w_;
 };
 
-class ReadingVisitor final : public OptionsFieldVisitor {
+class ReadingVisitor final : public RecordFieldReading<OptionsFieldVisitor> {
 public:
-    explicit ReadingVisitor(RecordReader& r) : r_(r) {}
-    void text(const std::string&, std::string& v, std::size_t capacity) override { v = r_.text(capacity); }
-    void byte(const std::string&, std::uint8_t& v) override { v = r_.u8(); }
-    void flag(const std::string&, bool& v) override { v = r_.u8() != 0; }
-    void single(const std::string&, Single& v) override { v = r_.single(); }
-    void int32(const std::string&, std::int32_t& v) override { v = r_.i32(); }
-    void angle(const std::string&, Extended& v) override { v = r_.extended(); }
+    using RecordFieldReading::RecordFieldReading;
     void password(const std::string&, ScrambledPassword& v) override {
         for (auto& b : v.bytes) b = r_.u8();
         v.length = std::min<std::uint8_t>(r_.u8(), 16);
     }
-private:
-    RecordReader& r_;
+};
+
+// The key of the first single or extended field that is not a finite number.
+struct NonFiniteField final : OptionsFieldVisitor {
+    void text(const std::string&, std::string&, std::size_t) override {}
+    void byte(const std::string&, std::uint8_t&) override {}
+    void flag(const std::string&, bool&) override {}
+    void single(const std::string& key, Single& v) override { note(key, std::isfinite(v)); }
+    void int32(const std::string&, std::int32_t&) override {}
+    void angle(const std::string& key, Extended& v) override { note(key, std::isfinite(v)); }
+    void password(const std::string&, ScrambledPassword&) override {}
+    void note(const std::string& key, bool finite) {
+        if (!finite && !key_) key_ = key;
+    }
+    std::optional<std::string> key_;
 };
 
 TelescopeEntry Telescope(const char* name, Single availability, std::uint8_t minAlloc, std::uint8_t maxAlloc,
@@ -231,6 +230,51 @@ bool DecodeOptions(const Bytes& bytes, OptsRec& rec, std::size_t& consumed) {
     return !r.failed();
 }
 
+void OptionRangeCheck::whole(const std::string& what, std::int64_t v, std::int64_t low, std::int64_t high,
+                             const char* unit) {
+    if (problem || (v >= low && v <= high)) return;
+    problem = what + " must be a whole number from " + std::to_string(low) + " to " + std::to_string(high) + unit +
+              ".";
+}
+
+void OptionRangeCheck::real(const std::string& what, Extended v, Extended low, Extended high, const char* unit) {
+    if (problem || (v >= low && v <= high)) return;
+    problem = what + " must lie from " + TrimFixedStr(low, 2) + " to " + TrimFixedStr(high, 2) + unit + ".";
+}
+
+void OptionRangeCheck::atLeastZero(const std::string& what, Extended v, const char* unit) {
+    if (problem || v >= 0) return;
+    problem = what + " must be 0" + unit + " or more.";
+}
+
+void OptionRangeCheck::require(bool condition, const std::string& sentence) {
+    if (!problem && !condition) problem = sentence;
+}
+
+std::optional<std::string> OptionsFileProblem(const OptsRec& rec) {
+    NonFiniteField reals;
+    OptsRec copy = rec;
+    VisitSavedFields(copy, reals);
+    if (reals.key_) return "The value of " + *reals.key_ + " is not a number.";
+    using R = OptionRanges;
+    const CameraBlock& c = rec.camera;
+    OptionRangeCheck check;
+    check.whole("The photometer base count", rec.photometerBaseCount, 1, std::numeric_limits<std::int32_t>::max(), "");
+    check.whole("The photometer timer wait", rec.photometerTimerWait, R::MinTimerWait, R::MaxTimerWait, " ms");
+    check.whole("The spectrometer base count", rec.spectrometerBaseCount, 1, std::numeric_limits<std::int32_t>::max(),
+                "");
+    check.whole("The spectrometer timer wait", rec.spectrometerTimerWait, R::MinTimerWait, R::MaxTimerWait, " ms");
+    check.whole("The image width", c.imageWidth, R::MinImageSize, R::MaxImageSize, " pixels");
+    check.whole("The image height", c.imageHeight, R::MinImageSize, R::MaxImageSize, " pixels");
+    check.whole("The bias", c.bias, 0, std::numeric_limits<std::int32_t>::max(), " electrons");
+    check.whole("The CCD base count", c.baseCount, 1, std::numeric_limits<std::int32_t>::max(), "");
+    check.whole("The CCD base exposure", c.baseExposure, 1, std::numeric_limits<std::int32_t>::max(), " seconds");
+    check.whole("The well depth", c.wellDepth, R::MinWellDepth, R::MaxWellDepth, " electrons");
+    check.require(std::find(std::begin(AdDepths), std::end(AdDepths), c.adDepth) != std::end(AdDepths),
+                  "The AD depth must be 8, 12, 14 or 16 bits.");
+    return check.problem;
+}
+
 OptsObj::OptsObj(platform::Services& services) : services_(services) {}
 
 void OptsObj::InitIdentification(const std::string& fileName, const std::string& programVersion) {
@@ -368,89 +412,44 @@ void OptsObj::SetDefaults() {
                                   2120.0f, 7.0f);
 }
 
-void OptsObj::ReportInvalid(const std::string& path, const std::string& why) {
-    services_.dialogs->show("Options File " + path + " is Invalid.\r\n"
-                            "Program will continue with defaults or alternative file.\r\n\r\n" + why,
-                            "File Error", platform::Icon::Error);
-}
-
 bool OptsObj::ReadFile(const std::string& requested) {
-    auto& files = *services_.files;
-    const std::string path = files.resolve(requested);
-    if (!files.exists(path) || files.isFolder(path)) return false;
-    // A descendant's fields may follow; anything far beyond is not an options file.
-    platform::ReadResult file = files.readFile(path, 1 << 20);
-    if (file.code != 0) return false;
-
-    RecordReader r(file.bytes);
     OptsRec loaded = rec;
-    std::string version = r.text(71);
-    if (r.failed()) {
-        ReportInvalid(path, IOErrorText(EofCode));
-        return false;
-    }
-    if (VersionKey(version) != VersionKey(rec.programVersion)) {
-        services_.dialogs->show("Options File " + path + " is obsolete.\r\n"
-                                "Program will continue with defaults or alternative file.",
-                                "Version Error", platform::Icon::Warning);
-        return false;
-    }
-    RecordReader whole(file.bytes);
-    ReadingVisitor v(whole);
-    VisitSavedFields(loaded, v);
-    if (!whole.failed()) AfterRead(whole);
-    if (whole.failed()) {
-        ReportInvalid(path, IOErrorText(EofCode));
-        return false;
-    }
-    if (!whole.atEnd()) {
-        ReportInvalid(path, "EOF Not Reached!");
-        return false;
-    }
-    if (whole.overlongText()) {
-        ReportInvalid(path, "A text is longer than its field.");
-        return false;
-    }
+    RecordFileChecks checks;
+    checks.kind = "Options";
+    // A descendant's fields may follow; anything far beyond is not an options file.
+    checks.maxBytes = 1 << 20;
+    checks.versionCapacity = 71;
+    checks.versionMatches = [&](const std::string& version) {
+        return VersionKey(version) == VersionKey(rec.programVersion);
+    };
+    checks.obsoleteIcon = platform::Icon::Warning;
+    checks.readFields = [&](RecordReader& r) {
+        ReadingVisitor v(r);
+        VisitSavedFields(loaded, v);
+        if (!r.failed()) AfterRead(r);
+    };
+    checks.refuseTrailingBytes = true;
     // Values no dialog would store (a damaged or hand-made file) would divide
     // by zero or allocate nothing later: the file is passed over.
-    if (auto problem = OptionsFileProblem(loaded)) {
-        ReportInvalid(path, *problem);
-        return false;
-    }
-    ReadSpareSwitches(file.bytes, loaded);
+    checks.readSpare = [&](const Bytes& file) { ReadSpareSwitches(file, loaded); };
+    checks.problem = [&] { return OptionsFileProblem(loaded); };
+    const auto path = ReadRecordFile(services_, requested, checks);
+    if (!path) return false;
     rec = loaded;
     rec.currentMinWavelength = rec.defaultMinWavelength;
     rec.currentMaxWavelength = rec.defaultMaxWavelength;
     rec.administrator = false;
-    loadedFrom_ = path;
+    loadedFrom_ = *path;
     return true;
 }
 
 bool OptsObj::Save(const std::string& folderIn, const std::function<void(bool)>& busy) {
-    auto& files = *services_.files;
     if (rec.editMode) {
         platform::Answer a = services_.dialogs->ask(
             {"Edit Mode is Set!\r\n\r\nStudents using this software in Edit Mode will be able to access/change "
              "data values and program options.\r\n\r\nAre you sure you want to save these option settings?",
              "Are You Sure?", platform::Buttons::YesNo, platform::Icon::Warning});
         if (a != platform::Answer::Yes) return false;
-    }
-    const std::string folder = platform::WithTrailingSlash(folderIn);
-    const std::string path = folder + rec.fileName;
-    bool busyShown = false;
-    auto setBusy = [&](bool on) {
-        if (busy && on != busyShown) busy(on);
-        busyShown = on;
-    };
-    setBusy(true);
-    auto fail = [&](int code) {
-        setBusy(false);
-        services_.dialogs->show("Unable to save Options!\r\n\r\nFileName: " + path + "\r\n" + IOErrorText(code),
-                                "Options File Error!", platform::Icon::Error);
-        return false;
-    };
-    if (files.exists(path)) {
-        if (int code = files.copyFile(path, folder + rec.backupName); code != 0) return fail(code);
     }
     rec.fileVersion = rec.programVersion;
     RecordWriter w;
@@ -460,11 +459,7 @@ bool OptsObj::Save(const std::string& folderIn, const std::function<void(bool)>&
     AfterWrite(w);
     Bytes bytes = w.take();
     StoreSpareSwitches(rec, bytes);
-    // Written beside the old file and renamed into place only when complete,
-    // so a failed write never leaves a truncated options file.
-    if (int code = files.writeFileAtomic(path, bytes); code != 0) return fail(code);
-    setBusy(false);
-    return true;
+    return SaveRecordFile(services_, "Options", folderIn, rec.fileName, rec.backupName, bytes, busy);
 }
 
 }  // namespace qnr::app

@@ -4,10 +4,12 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "app/Version.h"
 #include "astro/BinFile.h"
+#include "astro/RecordFile.h"
 #include "astro/Types.h"
 #include "platform/Services.h"
 
@@ -137,14 +139,7 @@ std::string LogFilePath(const OptsRec& rec);
 // Every saved field of the record in file order, driven through a visitor so
 // that reading, writing and listing share one table. The visitor gets a stable
 // key, a reference to the field, and its stored form.
-struct OptionsFieldVisitor {
-    virtual ~OptionsFieldVisitor() = default;
-    virtual void text(const std::string& key, std::string& value, std::size_t capacity) = 0;
-    virtual void byte(const std::string& key, std::uint8_t& value) = 0;
-    virtual void flag(const std::string& key, bool& value) = 0;
-    virtual void single(const std::string& key, Single& value) = 0;
-    virtual void int32(const std::string& key, std::int32_t& value) = 0;
-    virtual void angle(const std::string& key, Extended& radians) = 0;  // 10-byte extended
+struct OptionsFieldVisitor : RecordFieldVisitor {
     virtual void password(const std::string& key, ScrambledPassword& value) = 0;
 };
 void VisitSavedFields(OptsRec& rec, OptionsFieldVisitor& visitor);
@@ -161,6 +156,38 @@ void ReadSpareSwitches(const Bytes& file, OptsRec& rec);
 Bytes EncodeOptions(const OptsRec& rec);
 // Decodes the saved fields into rec; false when the bytes are too short.
 bool DecodeOptions(const Bytes& bytes, OptsRec& rec, std::size_t& consumed);
+
+// The ranges the simulation can work with. A zero or negative size, depth,
+// focal length, aperture or wait divides by zero or allocates nothing later.
+struct OptionRanges {
+    static constexpr int MinImageSize = 16, MaxImageSize = 4096;            // pixels
+    static constexpr Extended MinPixelSize = 1, MaxPixelSize = 100;         // microns
+    static constexpr int MinWellDepth = 1000, MaxWellDepth = 10000000;     // electrons
+    static constexpr Extended MinFocalLength = 100, MaxFocalLength = 100000;  // mm
+    static constexpr Extended MinAperture = 10, MaxAperture = 20000;        // mm
+    static constexpr int MinTimerWait = 1, MaxTimerWait = 10000;            // ms
+    static constexpr Extended MinSeeing = 0.1L, MaxSeeing = 30;             // arc seconds
+    static constexpr Extended MinSlewRate = 0.1L, MaxSlewRate = 3600;       // arc seconds per step
+};
+
+// The AD converter depths a camera may have.
+inline constexpr int AdDepths[] = {8, 12, 14, 16};
+
+// The first value out of its range, as the sentence a message shows; the
+// options file's check and the dialogs' OK share it.
+class OptionRangeCheck {
+public:
+    void whole(const std::string& what, std::int64_t v, std::int64_t low, std::int64_t high, const char* unit);
+    void real(const std::string& what, Extended v, Extended low, Extended high, const char* unit);
+    void atLeastZero(const std::string& what, Extended v, const char* unit);
+    void require(bool condition, const std::string& sentence);
+    std::optional<std::string> problem;
+};
+
+// The first value of an options file the observatory cannot work with, as a
+// sentence for the file's message: a real that is not a finite number, or a
+// count, size, depth or wait out of the dialog's range; nullopt when all are usable.
+std::optional<std::string> OptionsFileProblem(const OptsRec& rec);
 
 class OptsObj {
 public:
@@ -199,7 +226,6 @@ protected:
 private:
     void ChooseDataFolder();
     std::string MediaFallback(const std::string& relative, const std::string& probe);
-    void ReportInvalid(const std::string& path, const std::string& why);
 
     platform::Services& services_;
     std::string loadedFrom_;

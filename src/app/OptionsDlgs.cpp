@@ -40,48 +40,14 @@ std::optional<std::int64_t> Integer(const std::string& text) {
     return static_cast<std::int64_t>(*v);
 }
 
-std::string Shown(Extended v) { return TrimFixedStr(v, 2); }
-
-// The first value out of its range, as the sentence the message shows.
-class RangeCheck {
+// The record's range check, reported as the dialogs report it.
+class RangeCheck : public OptionRangeCheck {
 public:
-    void whole(const std::string& what, std::int64_t v, std::int64_t low, std::int64_t high, const char* unit) {
-        if (problem || (v >= low && v <= high)) return;
-        problem = what + " must be a whole number from " + std::to_string(low) + " to " + std::to_string(high) +
-                  unit + ".";
-    }
-    void real(const std::string& what, Extended v, Extended low, Extended high, const char* unit) {
-        if (problem || (v >= low && v <= high)) return;
-        problem = what + " must lie from " + Shown(low) + " to " + Shown(high) + unit + ".";
-    }
-    void atLeastZero(const std::string& what, Extended v, const char* unit) {
-        if (problem || v >= 0) return;
-        problem = what + " must be 0" + unit + " or more.";
-    }
-    void require(bool condition, const std::string& sentence) {
-        if (!problem && !condition) problem = sentence;
-    }
     bool Report(platform::Dialogs& dialogs) const {
         if (!problem) return true;
         dialogs.show(*problem, OutOfRangeCaption, Icon::Error);
         return false;
     }
-    std::optional<std::string> problem;
-};
-
-// The key of the first single or extended field that is not a finite number.
-struct NonFiniteField final : OptionsFieldVisitor {
-    void text(const std::string&, std::string&, std::size_t) override {}
-    void byte(const std::string&, std::uint8_t&) override {}
-    void flag(const std::string&, bool&) override {}
-    void single(const std::string& key, Single& v) override { note(key, std::isfinite(v)); }
-    void int32(const std::string&, std::int32_t&) override {}
-    void angle(const std::string& key, Extended& v) override { note(key, std::isfinite(v)); }
-    void password(const std::string&, ScrambledPassword&) override {}
-    void note(const std::string& key, bool finite) {
-        if (!finite && !key_) key_ = key;
-    }
-    std::optional<std::string> key_;
 };
 
 bool NonNumeric(platform::Dialogs& dialogs) {
@@ -523,30 +489,6 @@ bool OptionsDialogModel::Ok(OptsRec& rec, platform::Dialogs& dialogs, const Conf
         }
     }
     return true;
-}
-
-std::optional<std::string> OptionsFileProblem(const OptsRec& rec) {
-    NonFiniteField reals;
-    OptsRec copy = rec;
-    VisitSavedFields(copy, reals);
-    if (reals.key_) return "The value of " + *reals.key_ + " is not a number.";
-    using R = OptionRanges;
-    const CameraBlock& c = rec.camera;
-    RangeCheck check;
-    check.whole("The photometer base count", rec.photometerBaseCount, 1, std::numeric_limits<std::int32_t>::max(), "");
-    check.whole("The photometer timer wait", rec.photometerTimerWait, R::MinTimerWait, R::MaxTimerWait, " ms");
-    check.whole("The spectrometer base count", rec.spectrometerBaseCount, 1, std::numeric_limits<std::int32_t>::max(),
-                "");
-    check.whole("The spectrometer timer wait", rec.spectrometerTimerWait, R::MinTimerWait, R::MaxTimerWait, " ms");
-    check.whole("The image width", c.imageWidth, R::MinImageSize, R::MaxImageSize, " pixels");
-    check.whole("The image height", c.imageHeight, R::MinImageSize, R::MaxImageSize, " pixels");
-    check.whole("The bias", c.bias, 0, std::numeric_limits<std::int32_t>::max(), " electrons");
-    check.whole("The CCD base count", c.baseCount, 1, std::numeric_limits<std::int32_t>::max(), "");
-    check.whole("The CCD base exposure", c.baseExposure, 1, std::numeric_limits<std::int32_t>::max(), " seconds");
-    check.whole("The well depth", c.wellDepth, R::MinWellDepth, R::MaxWellDepth, " electrons");
-    check.require(std::find(std::begin(AdDepths), std::end(AdDepths), c.adDepth) != std::end(AdDepths),
-                  "The AD depth must be 8, 12, 14 or 16 bits.");
-    return check.problem;
 }
 
 }  // namespace qnr::app

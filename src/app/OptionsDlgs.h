@@ -21,26 +21,6 @@ inline constexpr const char* NonNumericText = "Numeric Conversion Error!\r\n\r\n
 inline constexpr const char* NonNumericCaption = "Non-Numeric Value!";
 inline constexpr const char* OutOfRangeCaption = "Value Out of Range!";
 
-// The ranges the simulation can work with. A zero or negative size, depth,
-// focal length, aperture or wait divides by zero or allocates nothing later.
-struct OptionRanges {
-    static constexpr int MinImageSize = 16, MaxImageSize = 4096;            // pixels
-    static constexpr Extended MinPixelSize = 1, MaxPixelSize = 100;         // microns
-    static constexpr int MinWellDepth = 1000, MaxWellDepth = 10000000;     // electrons
-    static constexpr Extended MinFocalLength = 100, MaxFocalLength = 100000;  // mm
-    static constexpr Extended MinAperture = 10, MaxAperture = 20000;        // mm
-    static constexpr int MinTimerWait = 1, MaxTimerWait = 10000;            // ms
-    static constexpr Extended MinSeeing = 0.1L, MaxSeeing = 30;             // arc seconds
-    static constexpr Extended MinSlewRate = 0.1L, MaxSlewRate = 3600;       // arc seconds per step
-};
-
-// The first value of an options file the observatory cannot work with, as a
-// sentence for the file's message: a real that is not a finite number, or a
-// count, size, depth or wait out of the dialog's range; nullopt when all are usable.
-std::optional<std::string> OptionsFileProblem(const OptsRec& rec);
-
-// The AD converter depths the spin button steps through.
-inline constexpr int AdDepths[] = {8, 12, 14, 16};
 // The next depth up or down from `depth`; the ends stay.
 int NextAdDepth(int depth, bool up);
 

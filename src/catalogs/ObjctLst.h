@@ -7,17 +7,17 @@
 #include <vector>
 
 #include "app/Options.h"
+#include "help/ListReport.h"
 #include "help/TextLists.h"
 #include "observatory/ObjctDat.h"
 #include "platform/Services.h"
 
 namespace qnr::catalogs {
 
-class ObjectListReport {
+class ObjectListReport : public help::ListReport {
 public:
     // opts is the working copy (Edit Mode, the users folder).
     ObjectListReport(platform::Services& services, const app::OptsRec& opts);
-    virtual ~ObjectListReport() = default;
 
     // The report: lines, the line indexes of the first and last entry (the
     // rest are headings and notes), the caption and the name files are
@@ -28,14 +28,14 @@ public:
     void SetHotList(observatory::HotListEditor* hotList) { hotList_ = hotList; }
     void SetPrintIdentity(help::PrintIdentitySource source) { printIdentity_ = std::move(source); }
 
-    const std::vector<std::string>& lines() const { return lines_; }
-    const std::string& caption() const { return caption_; }
+    const std::vector<std::string>& lines() const override { return lines_; }
+    const std::string& caption() const override { return caption_; }
     const std::string& reportName() const { return reportName_; }
     int firstEntryLine() const { return firstEntry_; }
     int lastEntryLine() const { return lastEntry_; }
 
     // Activation: the search starts afresh.
-    void Activate() { search.Reset(); }
+    void Activate() override { search.Reset(); }
     // A release on `line`: the entry it holds, or none outside the entries.
     void SelectLine(int line);
     // -1 for none, else counted from the first entry line.
@@ -46,9 +46,11 @@ public:
     help::SearchDialogModel search;
     // The line found from `currentLine` on (its entry, if any, selected);
     // -1 after "String Not Found".
-    int Search(help::SearchStart start, int currentLine);
-    bool Print();
+    help::SearchDialogModel& searchModel() override { return search; }
+    int Search(help::SearchStart start, int currentLine) override;
+    bool Print() override;
     bool SaveAsText();
+    bool SaveAsDisplayed() override { return SaveAsText(); }
     void CommaDelimit();
 
     // The selection into the current hot list, or into a new one.
@@ -65,8 +67,8 @@ public:
     // The name a new hot list started from this report gets.
     virtual std::string NewHotListName() const { return reportName_; }
 
-    bool printed() const { return printed_; }
-    bool saved() const { return saved_; }
+    bool printed() const override { return printed_; }
+    bool saved() const override { return saved_; }
     const std::string& lastSavePath() const { return lastSavePath_; }
 
 protected:

@@ -6,16 +6,16 @@
 #include <vector>
 
 #include "app/Options.h"
+#include "help/ListReport.h"
 #include "help/TextLists.h"
 #include "platform/Services.h"
 
 namespace qnr::photometry {
 
-class InfoListReport {
+class InfoListReport : public help::ListReport {
 public:
     // opts is the working copy (Edit Mode, the users folder).
     InfoListReport(platform::Services& services, const app::OptsRec& opts);
-    virtual ~InfoListReport() = default;
 
     void SetLines(std::vector<std::string> lines);
     void SetCaption(std::string caption) { caption_ = std::move(caption); }
@@ -23,22 +23,23 @@ public:
     void SetTitle(std::string title) { title_ = std::move(title); }
     void SetPrintIdentity(help::PrintIdentitySource source) { printIdentity_ = std::move(source); }
 
-    const std::vector<std::string>& lines() const { return lines_; }
-    const std::string& caption() const { return caption_; }
+    const std::vector<std::string>& lines() const override { return lines_; }
+    const std::string& caption() const override { return caption_; }
     const std::string& title() const { return title_; }
 
     // Activation: the search starts afresh.
-    void Activate() { search.Reset(); }
+    void Activate() override { search.Reset(); }
 
     help::SearchDialogModel search;
     // The line found from the line after `currentLine` (or the top); -1
     // after "String Not Found".
-    int Search(help::SearchStart start, int currentLine);
+    help::SearchDialogModel& searchModel() override { return search; }
+    int Search(help::SearchStart start, int currentLine) override;
     // The page: date line (table and names unless in Edit Mode), the caption
     // two lines below the last name and the lines two lines below it.
-    bool Print();
+    bool Print() override;
     // "As Displayed": every line as a text line.
-    virtual bool SaveAsDisplayed();
+    bool SaveAsDisplayed() override;
     // The file last saved (or, in a list that loads, loaded): the next save
     // dialog starts there.
     const std::string& lastPath() const { return lastPath_; }
@@ -47,8 +48,8 @@ public:
     // is restored afterwards.
     virtual bool PrintsLandscape() const { return false; }
 
-    bool printed() const { return printed_; }
-    bool saved() const { return saved_; }
+    bool printed() const override { return printed_; }
+    bool saved() const override { return saved_; }
 
 protected:
     // The save dialog of "As Displayed".

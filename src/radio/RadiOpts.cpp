@@ -11,36 +11,19 @@ namespace qnr::radio {
 
 namespace {
 
-constexpr int EofCode = 100;
 // The record is 982 bytes; a file far beyond that is no radio options file.
 constexpr std::size_t MaxFileBytes = 1 << 16;
 
-class WritingVisitor final : public RadioFieldVisitor {
+class WritingVisitor final : public RecordFieldWriting<RadioFieldVisitor> {
 public:
-    explicit WritingVisitor(RecordWriter& w) : w_(w) {}
-    void text(const std::string&, std::string& v, std::size_t capacity) override { w_.text(v, capacity); }
-    void byte(const std::string&, std::uint8_t& v) override { w_.u8(v); }
-    void flag(const std::string&, bool& v) override { w_.u8(v ? 1 : 0); }
-    void single(const std::string&, Single& v) override { w_.single(v); }
-    void int32(const std::string&, std::int32_t& v) override { w_.i32(v); }
+    using RecordFieldWriting::RecordFieldWriting;
     void uint16(const std::string&, std::uint16_t& v) override { w_.u16(v); }
-    void angle(const std::string&, Extended& v) override { w_.extended(v); }
-private:
-    RecordWriter& w_;
 };
 
-class ReadingVisitor final : public RadioFieldVisitor {
+class ReadingVisitor final : public RecordFieldReading<RadioFieldVisitor> {
 public:
-    explicit ReadingVisitor(RecordReader& r) : r_(r) {}
-    void text(const std::string&, std::string& v, std::size_t capacity) override { v = r_.text(capacity); }
-    void byte(const std::string&, std::uint8_t& v) override { v = r_.u8(); }
-    void flag(const std::string&, bool& v) override { v = r_.u8() != 0; }
-    void single(const std::string&, Single& v) override { v = r_.single(); }
-    void int32(const std::string&, std::int32_t& v) override { v = r_.i32(); }
+    using RecordFieldReading::RecordFieldReading;
     void uint16(const std::string&, std::uint16_t& v) override { v = r_.u16(); }
-    void angle(const std::string&, Extended& v) override { v = r_.extended(); }
-private:
-    RecordReader& r_;
 };
 
 std::optional<Extended> Number(const std::string& text) {
@@ -170,79 +153,34 @@ void RadiOptsObj::Defaults() {
     loadedFrom_.clear();
 }
 
-void RadiOptsObj::ReportInvalid(const std::string& path, const std::string& why) {
-    services_.dialogs->show("Options File " + path + " is Invalid.\r\n"
-                            "Program will continue with defaults or alternative file.\r\n\r\n" + why,
-                            "File Error", platform::Icon::Error);
-}
-
 bool RadiOptsObj::Load(const std::string& requested) {
-    auto& files = *services_.files;
-    const std::string path = files.resolve(requested);
-    if (!files.exists(path) || files.isFolder(path)) return false;
-    platform::ReadResult file = files.readFile(path, MaxFileBytes);
-    if (file.code != 0) return false;
-
-    RecordReader head(file.bytes);
-    const std::string version = head.text(71);
-    if (head.failed()) {
-        ReportInvalid(path, IOErrorText(EofCode));
-        return false;
-    }
-    if (!SameToTwoDecimals(version, expectedVersion)) {
-        services_.dialogs->show("Options File " + path + " is obsolete.\r\n"
-                                "Program will continue with defaults or alternative file.",
-                                "Version Error", platform::Icon::Information);
-        return false;
-    }
     RadioOptsRec loaded = rec;
-    RecordReader r(file.bytes);
-    ReadingVisitor v(r);
-    VisitSavedFields(loaded, v);
-    // A file cut short is as unusable as one of another version.
-    if (!r.failed()) AfterLoad(r);
-    if (r.failed()) {
-        ReportInvalid(path, IOErrorText(EofCode));
-        return false;
-    }
-    if (r.overlongText()) {
-        ReportInvalid(path, "A text is longer than its field.");
-        return false;
-    }
-    if (auto problem = RadioOptionsProblem(loaded)) {
-        ReportInvalid(path, *problem);
-        return false;
-    }
+    RecordFileChecks checks;
+    checks.kind = "Options";
+    checks.maxBytes = MaxFileBytes;
+    checks.versionCapacity = 71;
+    checks.versionMatches = [&](const std::string& version) { return SameToTwoDecimals(version, expectedVersion); };
+    checks.obsoleteIcon = platform::Icon::Information;
+    checks.readFields = [&](RecordReader& r) {
+        ReadingVisitor v(r);
+        VisitSavedFields(loaded, v);
+        if (!r.failed()) AfterLoad(r);
+    };
+    checks.problem = [&] { return RadioOptionsProblem(loaded); };
+    const auto path = ReadRecordFile(services_, requested, checks);
+    if (!path) return false;
     rec = loaded;
-    loadedFrom_ = path;
+    loadedFrom_ = *path;
     return true;
 }
 
-bool RadiOptsObj::Write(const std::string& dirIn, const std::function<void(bool)>& busy) {
-    auto& files = *services_.files;
-    const std::string dir = platform::WithTrailingSlash(dirIn);
-    const std::string path = dir + fileName;
-    auto setBusy = [&](bool on) {
-        if (busy) busy(on);
-    };
-    setBusy(true);
-    auto fail = [&](int code) {
-        setBusy(false);
-        services_.dialogs->show("Unable to save Options!\r\n\r\nFileName: " + path + "\r\n" + IOErrorText(code),
-                                "Options File Error!", platform::Icon::Error);
-        return false;
-    };
-    if (files.exists(path)) {
-        if (int code = files.copyFile(path, dir + backupName); code != 0) return fail(code);
-    }
+bool RadiOptsObj::Write(const std::string& dir, const std::function<void(bool)>& busy) {
     RadioOptsRec copy = rec;
     RecordWriter w;
     WritingVisitor v(w);
     VisitSavedFields(copy, v);
     BeforeClose(w);
-    if (int code = files.writeFileAtomic(path, w.bytes()); code != 0) return fail(code);
-    setBusy(false);
-    return true;
+    return SaveRecordFile(services_, "Options", dir, fileName, backupName, w.bytes(), busy);
 }
 
 // ---------------------------------------------------------------------------

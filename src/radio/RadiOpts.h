@@ -10,6 +10,7 @@
 
 #include "app/Version.h"
 #include "astro/BinFile.h"
+#include "astro/RecordFile.h"
 #include "astro/Types.h"
 #include "platform/Services.h"
 
@@ -81,15 +82,8 @@ RadioOptsRec DefaultRadioOptions(bool olderConsumerPlatform);
 
 // Every stored field in file order, through a visitor, so the file layout,
 // the reader and qnrtool's listing share one table.
-struct RadioFieldVisitor {
-    virtual ~RadioFieldVisitor() = default;
-    virtual void text(const std::string& key, std::string& value, std::size_t capacity) = 0;
-    virtual void byte(const std::string& key, std::uint8_t& value) = 0;
-    virtual void flag(const std::string& key, bool& value) = 0;
-    virtual void single(const std::string& key, Single& value) = 0;
-    virtual void int32(const std::string& key, std::int32_t& value) = 0;
+struct RadioFieldVisitor : RecordFieldVisitor {
     virtual void uint16(const std::string& key, std::uint16_t& value) = 0;
-    virtual void angle(const std::string& key, Extended& radians) = 0;  // 10-byte extended
 };
 void VisitSavedFields(RadioOptsRec& rec, RadioFieldVisitor& visitor);
 
@@ -135,7 +129,6 @@ protected:
     virtual void BeforeClose(RecordWriter&) {}
 
 private:
-    void ReportInvalid(const std::string& path, const std::string& why);
 
     platform::Services& services_;
     bool olderConsumerPlatform_;

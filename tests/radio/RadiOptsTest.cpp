@@ -101,6 +101,22 @@ TEST_F(RadiOptsTest, VersionsWithinTwoDecimalsLoadOthersAreReportedAndKept) {
     }
 }
 
+// Unlike the main options file, bytes after the radio record are left to a
+// descendant's fields: the record still loads, without a message.
+TEST_F(RadiOptsTest, BytesAfterTheRecordStillLoad) {
+    RadioOptsRec rec = DefaultRadioOptions(false);
+    rec.aperture = 64;
+    Bytes bytes = EncodeRadioOptions(rec);
+    bytes.insert(bytes.end(), {1, 2, 3});
+    const std::string path = data.file(RadioOptionsFileName);
+    WriteAll(path, bytes);
+    fake.dialogs.clear();
+    RadiOptsObj o(services, false);
+    EXPECT_TRUE(o.Load(path));
+    EXPECT_EQ(o.rec.aperture, 64);
+    EXPECT_TRUE(fake.dialogs.shown().empty());
+}
+
 TEST_F(RadiOptsTest, ShortOrUnusableFilesAreReportedKeptAndPassedOver) {
     const std::string path = data.file(RadioOptionsFileName);
     const struct {

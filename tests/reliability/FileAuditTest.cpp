@@ -5,6 +5,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
+#include <set>
 
 #include "app/Options.h"
 #include "ccd/CCD_Fits.h"
@@ -38,6 +41,52 @@ TEST(FileAudit, OnlyThePlatformLayerWritesFiles) {
                 if (line.find(token) != std::string::npos) found.push_back(path + ":" + std::to_string(n) + ": " + line);
     }
     EXPECT_TRUE(found.empty()) << ::testing::PrintToString(found);
+}
+
+// A file and its header are one piece; no two pieces include each other
+// (the options reader once used its dialogs' checks while the dialogs read
+// the options), and no headers include one another round a ring.
+TEST(FileAudit, NoTwoPiecesIncludeEachOther) {
+    const fs::path src = fs::path(QNR_SOURCE_DIR) / "src";
+    std::map<std::string, std::set<std::string>> pieceIncludes, headerIncludes;
+    for (const auto& entry : fs::recursive_directory_iterator(src)) {
+        const fs::path& file = entry.path();
+        if (!entry.is_regular_file() || (file.extension() != ".cpp" && file.extension() != ".h")) continue;
+        const std::string name = fs::relative(file, src).generic_string();
+        const std::string piece = name.substr(0, name.rfind('.'));
+        std::ifstream in(file);
+        std::string line;
+        while (std::getline(in, line)) {
+            const auto open = line.find("#include \"");
+            if (open != 0) continue;
+            const std::string included = line.substr(10, line.find('"', 10) - 10);
+            const std::string includedPiece = included.substr(0, included.rfind('.'));
+            if (includedPiece != piece) pieceIncludes[piece].insert(includedPiece);
+            if (file.extension() == ".h") headerIncludes[name].insert(included);
+        }
+    }
+    std::vector<std::string> mutual;
+    for (const auto& [piece, included] : pieceIncludes)
+        for (const std::string& other : included)
+            if (piece < other && pieceIncludes.count(other) && pieceIncludes.at(other).count(piece))
+                mutual.push_back(piece + " <-> " + other);
+    EXPECT_TRUE(mutual.empty()) << ::testing::PrintToString(mutual);
+
+    // Depth-first: a header met again while on the path closes a ring.
+    std::map<std::string, int> state;  // 1 on the path, 2 done
+    std::vector<std::string> rings;
+    std::function<void(const std::string&)> visit = [&](const std::string& header) {
+        state[header] = 1;
+        if (auto it = headerIncludes.find(header); it != headerIncludes.end())
+            for (const std::string& next : it->second) {
+                if (state[next] == 1) rings.push_back(header + " -> " + next);
+                else if (state[next] == 0) visit(next);
+            }
+        state[header] = 2;
+    };
+    for (const auto& entry : headerIncludes)
+        if (state[entry.first] == 0) visit(entry.first);
+    EXPECT_TRUE(rings.empty()) << ::testing::PrintToString(rings);
 }
 
 TEST(FileAudit, PlainFileNamesStayInTheirFolder) {

@@ -2,19 +2,17 @@
 // The object-list report window: report lines in a fixed-pitch font, with
 // search, print, text save and hand-over of objects to the hot list. The
 // asteroid, quasar and cluster reports show their lists in it.
-#include <QMainWindow>
-
 #include "catalogs/ObjctLst.h"
+#include "help/win/ReportWindow.h"
 
 class QAction;
-class QListWidget;
 class QMenu;
 
 namespace qnr::help { class TGetSrchStrDlg; }
 
 namespace qnr::catalogs {
 
-class TObjctListForm1 : public QMainWindow {
+class TObjctListForm1 : public help::TReportWindow {
     Q_OBJECT
 
 public:
@@ -23,18 +21,10 @@ public:
     TObjctListForm1(ObjectListReport& report, help::TGetSrchStrDlg* search = nullptr, QWidget* parent = nullptr);
 
     // Shows the report's present lines, sized to them.
-    void ShowReport();
+    void ShowReport() { ShowLines(); }
 
     ObjectListReport& report() { return report_; }
 
-    QListWidget* ListBox1 = nullptr;
-    QMenu* List1 = nullptr;
-    QAction* Search1 = nullptr;
-    QAction* Print1 = nullptr;
-    QMenu* SaveasText1 = nullptr;
-    QAction* AsDisplayed1 = nullptr;
-    QAction* CommaDelimit = nullptr;
-    QAction* Close1 = nullptr;
     QMenu* Edit1 = nullptr;
     QAction* SelectionData1 = nullptr;
     QAction* AddtoCurrentHotList2 = nullptr;
@@ -53,13 +43,11 @@ protected:
     virtual void EntireList1Click();
 
 private:
-    void UpdateItems();
-    void Search1Click();
-    void Print1Click();
-    void AsDisplayed1Click();
+    void UpdateKindItems() override;
+    void SearchFound() override { UpdateReportItems(); }
+    void CommaDelimitClick() override { report_.CommaDelimit(); }
 
     ObjectListReport& report_;
-    help::TGetSrchStrDlg* search_;
 };
 
 }  // namespace qnr::catalogs

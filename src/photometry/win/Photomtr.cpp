@@ -1,6 +1,5 @@
 #include "photometry/win/Photomtr.h"
 
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -12,9 +11,6 @@
 #include <QVBoxLayout>
 
 #include "app/Options.h"
-#include "help/Helplst.h"
-#include "help/win/HelpLstDlg.h"
-#include "help/win/HelpWin.h"
 #include "photometry/win/PhotDlg1.h"
 #include "ui/Latin1.h"
 #include "ui/WindowPlacement.h"
@@ -34,17 +30,6 @@ QGroupBox* Group(QWidget* parent, const char* name, const QString& title) {
     return g;
 }
 
-QLineEdit* Readout(QWidget* parent, const char* name) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QLatin1String(name));
-    e->setReadOnly(true);
-    e->setFocusPolicy(Qt::NoFocus);
-    e->setAlignment(Qt::AlignRight);
-    e->setFont(QFont(QStringLiteral("Monospace")));
-    e->setMinimumWidth(110);
-    return e;
-}
-
 ui::MultiPositionSwitch* Switch(QWidget* parent, const char* name, const QStringList& labels) {
     auto* s = new ui::MultiPositionSwitch(labels, parent);
     s->setObjectName(QLatin1String(name));
@@ -55,32 +40,23 @@ ui::MultiPositionSwitch* Switch(QWidget* parent, const char* name, const QString
 
 TPhotometer::TPhotometer(platform::Services& services, const app::OptsRec& opts, observatory::TelescopeHandOff& handOff,
                          PhotometerLinks links, QWidget* parent)
-    : QMainWindow(parent), services_(services), opts_(opts), handOff_(handOff),
+    : TInstrumentWindow(services, opts.programFolder, core_, parent), opts_(opts), handOff_(handOff),
       core_(services, opts, handOff, std::move(links)) {
     setObjectName(QStringLiteral("TPhotometer"));
     setWindowTitle(QStringLiteral("Toval Photometer Control"));
 
     QMenuBar* bar = menuBar();
-    File1 = bar->addMenu(QStringLiteral("&File"));
-    File1->setObjectName(QStringLiteral("File1"));
+    AddFileMenu();
     Data1 = File1->addMenu(QStringLiteral("&Data"));
     Data1->setObjectName(QStringLiteral("Data1"));
     Record1 = Data1->addAction(QStringLiteral("&Record/Review"));
     Record1->setObjectName(QStringLiteral("Record1"));
-    File1->addSeparator();
-    ExitPhotometer1 = File1->addAction(QStringLiteral("E&xit Photometer"));
-    ExitPhotometer1->setObjectName(QStringLiteral("ExitPhotometer1"));
+    ExitPhotometer1 = AddExit("ExitPhotometer1", "E&xit Photometer");
     Aperture1 = bar->addAction(QStringLiteral("&Aperture"));
     Aperture1->setObjectName(QStringLiteral("Aperture1"));
-    Help1 = bar->addAction(QStringLiteral("&Help"));
-    Help1->setObjectName(QStringLiteral("Help1"));
+    AddHelp();
     connect(Record1, &QAction::triggered, this, &TPhotometer::Record1Click);
-    connect(ExitPhotometer1, &QAction::triggered, this, &QWidget::close);
     connect(Aperture1, &QAction::triggered, this, &TPhotometer::Aperture1Click);
-    connect(Help1, &QAction::triggered, this, [this] {
-        if (helpChooser_ && helpViewer_)
-            help::ShowHelpTopics(helpList_.get(), opts_.programFolder, *helpChooser_, *helpViewer_);
-    });
 
     auto* central = new QWidget(this);
     auto* top = new QVBoxLayout(central);
@@ -143,12 +119,12 @@ TPhotometer::TPhotometer(platform::Services& services, const app::OptsRec& opts,
         grid->addWidget(new QLabel(QString::fromLatin1(label), central), row, 0);
         grid->addWidget(w, row++, 1);
     };
-    add("Elapsed Seconds", ElpsdEd = Readout(central, "ElpsdEd"));
-    add("Completed Integrations", CmpltEd = Readout(central, "CmpltEd"));
-    add("Mean Counts/Sec", MeanEd = Readout(central, "MeanEd"));
-    add("Mean Sky Counts/Sec", SkyEd = Readout(central, "SkyEd"));
-    add("S/N Ratio", SNEd = Readout(central, "SNEd"));
-    add("Magnitude", MagEd = Readout(central, "MagEd"));
+    add("Elapsed Seconds", ElpsdEd = help::ReadoutEdit(central, "ElpsdEd"));
+    add("Completed Integrations", CmpltEd = help::ReadoutEdit(central, "CmpltEd"));
+    add("Mean Counts/Sec", MeanEd = help::ReadoutEdit(central, "MeanEd"));
+    add("Mean Sky Counts/Sec", SkyEd = help::ReadoutEdit(central, "SkyEd"));
+    add("S/N Ratio", SNEd = help::ReadoutEdit(central, "SNEd"));
+    add("Magnitude", MagEd = help::ReadoutEdit(central, "MagEd"));
     YMDLbl = new QLabel(central);
     YMDLbl->setObjectName(QStringLiteral("YMDLbl"));
     JDLbl = new QLabel(central);
@@ -169,6 +145,7 @@ TPhotometer::TPhotometer(platform::Services& services, const app::OptsRec& opts,
 
     PhotoTimer = new QTimer(this);
     PhotoTimer->setObjectName(QStringLiteral("PhotoTimer"));
+    SetTimer(PhotoTimer);
     connect(PhotoTimer, &QTimer::timeout, this, &TPhotometer::PhotoTimerTimer);
     connect(StrtBtn, &QPushButton::clicked, this, &TPhotometer::StrtBtnClick);
     connect(StpBtn, &QPushButton::clicked, this, &TPhotometer::StpBtnClick);
@@ -200,31 +177,8 @@ TPhotometer::TPhotometer(platform::Services& services, const app::OptsRec& opts,
 
 TPhotometer::~TPhotometer() = default;
 
-void TPhotometer::SetSharedDialogs(help::THelpLstDlg* chooser, help::THelpWin* viewer) {
-    helpChooser_ = chooser;
-    helpViewer_ = viewer;
-}
-
-void TPhotometer::OpenFor() {
-    show();
-    raise();
-    activateWindow();
-    // The platform may not report the activation (or not at once): the
-    // opening activates the photometer itself.
-    ++busy_;
-    core_.Activate();
-    --busy_;
-    Sync();
-}
-
-void TPhotometer::showEvent(QShowEvent* event) {
-    QMainWindow::showEvent(event);
-    if (!formShown_) FormShow();
-}
-
 void TPhotometer::FormShow() {
-    formShown_ = true;
-    helpList_.Load(opts_.programFolder, opts_.photometerHelpList, services_);
+    LoadHelpList(opts_.photometerHelpList);
     core_.Show();
     const int highest = core_.display().highestFilter;
     QStringList labels{QStringLiteral("U"), QStringLiteral("B"), QStringLiteral("V")};
@@ -236,13 +190,9 @@ void TPhotometer::FormShow() {
     Sync();
 }
 
-void TPhotometer::changeEvent(QEvent* event) {
-    QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && isVisible() && formShown_ && busy_ == 0 &&
-        !core_.integrating()) {
-        core_.Activate();
-        Sync();
-    }
+void TPhotometer::Reactivated() {
+    core_.Activate();
+    Sync();
 }
 
 void TPhotometer::Sync() {
@@ -273,13 +223,9 @@ void TPhotometer::Sync() {
     SecsSlider->setEnabled(idle);
     IntegSlider->setEnabled(idle);
     Record1->setEnabled(idle && d.recordEnabled);
-    Help1->setEnabled(d.helpEnabled && helpList_.get() != nullptr);
+    Help1->setEnabled(d.helpEnabled && helpAvailable());
 
-    if (d.integrating) {
-        if (!PhotoTimer->isActive()) PhotoTimer->start(core_.timerIntervalMs());
-    } else if (PhotoTimer->isActive()) {
-        PhotoTimer->stop();
-    }
+    RunTimer(d.integrating, core_.timerIntervalMs());
 }
 
 void TPhotometer::StrtBtnClick() {
@@ -318,38 +264,6 @@ void TPhotometer::Aperture1Click() {
     apertureForm_->Run();
     --busy_;
     core_.ApertureChanged();
-    Sync();
-}
-
-void TPhotometer::closeEvent(QCloseEvent* event) {
-    ++busy_;
-    const bool ok = core_.CloseQuery();
-    --busy_;
-    event->ignore();
-    if (ok) HideAndRelease();
-    else Sync();
-}
-
-bool TPhotometer::ReleaseQuery() {
-    if (!isVisible()) return true;
-    ++busy_;
-    const bool ok = core_.ReleaseQuery();
-    --busy_;
-    Sync();
-    return ok;
-}
-
-void TPhotometer::CloseWithoutQuestion() {
-    if (!isVisible()) return;
-    core_.Stop();
-    HideAndRelease();
-}
-
-void TPhotometer::HideAndRelease() {
-    PhotoTimer->stop();
-    hide();
-    formShown_ = false;
-    core_.Closed();
     Sync();
 }
 

@@ -4,12 +4,11 @@
 // digit counter and the displays of the core Photometer, which PhotoTimer
 // ticks. Created once at start; closing only hides it, so the sky readings
 // stay for the next opening.
-#include <QMainWindow>
 #include <QTimer>
 #include <memory>
 #include <string>
 
-#include "help/Helplst.h"
+#include "help/win/InstrumentWindow.h"
 #include "photometry/Photometer.h"
 #include "platform/Services.h"
 
@@ -22,10 +21,6 @@ class QMenu;
 class QPushButton;
 
 namespace qnr::app { struct OptsRec; }
-namespace qnr::help {
-class THelpLstDlg;
-class THelpWin;
-}  // namespace qnr::help
 namespace qnr::ui {
 class MultiPositionSwitch;
 class SevenSegmentDisplay;
@@ -35,7 +30,7 @@ namespace qnr::photometry {
 
 class TPhotomApForm1;
 
-class TPhotometer : public QMainWindow {
+class TPhotometer : public help::TInstrumentWindow {
     Q_OBJECT
 
 public:
@@ -43,22 +38,12 @@ public:
                 PhotometerLinks links, QWidget* parent = nullptr);
     ~TPhotometer() override;
 
-    // The telescope window's Access: Show, then Activate.
-    void OpenFor();
-    void SetSharedDialogs(help::THelpLstDlg* chooser, help::THelpWin* viewer);
-
     // As the widgets and PhotoTimer call them (tests call them directly).
     void StrtBtnClick();
     void StpBtnClick();
     void PhotoTimerTimer();
     void Record1Click();
     void Aperture1Click();
-    // The exercise ends or the telescope is released: the unrecorded
-    // readings' question while the window shows; false keeps everything.
-    bool ReleaseQuery();
-    // Then the window closes without asking again; a running set stops.
-    void CloseWithoutQuestion();
-
     Photometer& photometer() { return core_; }
     TPhotomApForm1* apertureDialog() { return apertureForm_; }
 
@@ -82,34 +67,21 @@ public:
     QLabel* JDLbl = nullptr;
     QWidget* DigitPnl = nullptr;
     ui::SevenSegmentDisplay* DigitImg = nullptr;
-    QMenu* File1 = nullptr;
     QMenu* Data1 = nullptr;
     QAction* Record1 = nullptr;
     QAction* ExitPhotometer1 = nullptr;
     QAction* Aperture1 = nullptr;
-    QAction* Help1 = nullptr;
     QTimer* PhotoTimer = nullptr;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-    void changeEvent(QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-
 private:
-    void FormShow();
-    void Sync();
-    void HideAndRelease();
+    void FormShow() override;
+    void Reactivated() override;
+    void Sync() override;
 
-    platform::Services& services_;
     const app::OptsRec& opts_;
     observatory::TelescopeHandOff& handOff_;
     Photometer core_;
     TPhotomApForm1* apertureForm_ = nullptr;
-    help::NamedHelpList helpList_;
-    help::THelpLstDlg* helpChooser_ = nullptr;
-    help::THelpWin* helpViewer_ = nullptr;
-    bool formShown_ = false;
-    int busy_ = 0;  // a core command is running (its messages re-activate the window)
 };
 
 }  // namespace qnr::photometry

@@ -1,7 +1,6 @@
 #include "spectroscopy/win/Spctrmtr.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,8 +16,6 @@
 #include "astro/StringUt.h"
 #include "help/Helplst.h"
 #include "help/TextLists.h"
-#include "help/win/HelpLstDlg.h"
-#include "help/win/HelpWin.h"
 #include "ui/Latin1.h"
 #include "ui/WindowPlacement.h"
 
@@ -30,17 +27,6 @@ namespace {
 
 constexpr int Left = 25, Top = 20, Base = 220;
 const QColor Background(0, 128, 128);
-
-QLineEdit* Readout(QWidget* parent, const char* name) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QLatin1String(name));
-    e->setReadOnly(true);
-    e->setFocusPolicy(Qt::NoFocus);
-    e->setAlignment(Qt::AlignRight);
-    e->setFont(QFont(QStringLiteral("Monospace")));
-    e->setMinimumWidth(110);
-    return e;
-}
 
 QLabel* Named(QWidget* parent, const char* name, const QString& text = {}) {
     auto* l = new QLabel(text, parent);
@@ -116,32 +102,24 @@ void SpectrumDisplay::paintEvent(QPaintEvent*) {
 
 TSpectrometer::TSpectrometer(platform::Services& services, app::OptsRec& opts, observatory::TelescopeHandOff& handOff,
                              SpectrometerLinks links, QWidget* parent)
-    : QMainWindow(parent), services_(services), opts_(opts), core_(services, opts, handOff, std::move(links)) {
+    : TInstrumentWindow(services, opts.programFolder, core_, parent), opts_(opts),
+      core_(services, opts, handOff, std::move(links)) {
     setObjectName(QStringLiteral("TSpectrometer"));
     setWindowTitle(QStringLiteral("Toval Reticon Spectrometer Reading"));
 
     QMenuBar* bar = menuBar();
-    File1 = bar->addMenu(QStringLiteral("&File"));
-    File1->setObjectName(QStringLiteral("File1"));
+    AddFileMenu();
     SaveSpectrum1 = File1->addAction(QStringLiteral("&Save Spectrum"));
     SaveSpectrum1->setObjectName(QStringLiteral("SaveSpectrum1"));
     PrintSpectrum1 = File1->addAction(QStringLiteral("&Print Spectrum"));
     PrintSpectrum1->setObjectName(QStringLiteral("PrintSpectrum1"));
-    File1->addSeparator();
-    Exit1 = File1->addAction(QStringLiteral("E&xit"));
-    Exit1->setObjectName(QStringLiteral("Exit1"));
+    Exit1 = AddExit("Exit1", "E&xit");
     SpectralRange1 = bar->addAction(QStringLiteral("Spectral &Range"));
     SpectralRange1->setObjectName(QStringLiteral("SpectralRange1"));
-    Help1 = bar->addAction(QStringLiteral("&Help"));
-    Help1->setObjectName(QStringLiteral("Help1"));
+    AddHelp();
     connect(SaveSpectrum1, &QAction::triggered, this, &TSpectrometer::SaveSpectrum1Click);
     connect(PrintSpectrum1, &QAction::triggered, this, &TSpectrometer::PrintSpectrum1Click);
-    connect(Exit1, &QAction::triggered, this, &QWidget::close);
     connect(SpectralRange1, &QAction::triggered, this, &TSpectrometer::SpectralRange1Click);
-    connect(Help1, &QAction::triggered, this, [this] {
-        if (helpChooser_ && helpViewer_)
-            help::ShowHelpTopics(helpList_.get(), opts_.programFolder, *helpChooser_, *helpViewer_);
-    });
 
     auto* central = new QWidget(this);
     auto* top = new QVBoxLayout(central);
@@ -180,10 +158,10 @@ TSpectrometer::TSpectrometer(platform::Services& services, app::OptsRec& opts, o
         grid->addWidget(new QLabel(QString::fromLatin1(label), central), row, 2 * col);
         grid->addWidget(e, row, 2 * col + 1);
     };
-    add(0, 0, "Photon Count", CountDsply = Readout(central, "CountDsply"));
-    add(0, 1, "Seconds", SecsDsply = Readout(central, "SecsDsply"));
-    add(1, 0, "Avg. per Channel", AvgDsply = Readout(central, "AvgDsply"));
-    add(1, 1, "Signal/Noise", SNRDsply = Readout(central, "SNRDsply"));
+    add(0, 0, "Photon Count", CountDsply = help::ReadoutEdit(central, "CountDsply"));
+    add(0, 1, "Seconds", SecsDsply = help::ReadoutEdit(central, "SecsDsply"));
+    add(1, 0, "Avg. per Channel", AvgDsply = help::ReadoutEdit(central, "AvgDsply"));
+    add(1, 1, "Signal/Noise", SNRDsply = help::ReadoutEdit(central, "SNRDsply"));
     controls->addSpacing(20);
     controls->addLayout(grid);
     top->addLayout(controls);
@@ -191,6 +169,7 @@ TSpectrometer::TSpectrometer(platform::Services& services, app::OptsRec& opts, o
 
     SpecTimer = new QTimer(this);
     SpecTimer->setObjectName(QStringLiteral("SpecTimer"));
+    SetTimer(SpecTimer);
     connect(SpecTimer, &QTimer::timeout, this, &TSpectrometer::SpecTimerTimer);
     connect(GoBtn, &QPushButton::clicked, this, &TSpectrometer::GoBtnClick);
     connect(StopBtn, &QPushButton::clicked, this, &TSpectrometer::StopBtnClick);
@@ -214,44 +193,10 @@ TSpectrometer::~TSpectrometer() {
     rangeDlg_->SetOnHidden(nullptr);
 }
 
-void TSpectrometer::SetSharedDialogs(help::THelpLstDlg* chooser, help::THelpWin* viewer) {
-    helpChooser_ = chooser;
-    helpViewer_ = viewer;
-}
-
-void TSpectrometer::OpenFor() {
-    show();
-    raise();
-    activateWindow();
-    ++busy_;
-    core_.Activate();
-    --busy_;
-    if (core_.TakeCloseRequest()) return HideAndRelease();
-    Sync();
-}
-
-void TSpectrometer::showEvent(QShowEvent* event) {
-    QMainWindow::showEvent(event);
-    if (!formShown_) FormShow();
-}
-
 void TSpectrometer::FormShow() {
-    formShown_ = true;
-    helpList_.Load(opts_.programFolder, opts_.spectrometerHelpList, services_);
+    LoadHelpList(opts_.spectrometerHelpList);
     core_.Show();
     Sync();
-}
-
-void TSpectrometer::changeEvent(QEvent* event) {
-    QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && isVisible() && formShown_ && busy_ == 0 &&
-        !core_.integrating()) {
-        ++busy_;
-        core_.Activate();
-        --busy_;
-        if (core_.TakeCloseRequest()) return HideAndRelease();
-        Sync();
-    }
 }
 
 void TSpectrometer::Sync() {
@@ -272,12 +217,8 @@ void TSpectrometer::Sync() {
     SaveSpectrum1->setEnabled(d.saveEnabled && !d.integrating);
     PrintSpectrum1->setEnabled(d.printEnabled && !d.integrating);
     SpectralRange1->setEnabled(d.rangeEnabled && !d.integrating);
-    Help1->setEnabled(d.helpEnabled && helpList_.get() != nullptr);
-    if (d.integrating) {
-        if (!SpecTimer->isActive()) SpecTimer->start(core_.timerIntervalMs());
-    } else if (SpecTimer->isActive()) {
-        SpecTimer->stop();
-    }
+    Help1->setEnabled(d.helpEnabled && helpAvailable());
+    RunTimer(d.integrating, core_.timerIntervalMs());
     Display1->update();
 }
 
@@ -366,38 +307,7 @@ void TSpectrometer::RangeChanged() {
     Sync();
 }
 
-void TSpectrometer::closeEvent(QCloseEvent* event) {
-    ++busy_;
-    const bool ok = core_.CloseQuery();
-    --busy_;
-    event->ignore();
-    if (ok) HideAndRelease();
-    else Sync();
-}
-
-bool TSpectrometer::ReleaseQuery() {
-    if (!isVisible()) return true;
-    ++busy_;
-    const bool ok = core_.ReleaseQuery();
-    --busy_;
-    Sync();
-    return ok;
-}
-
-void TSpectrometer::CloseWithoutQuestion() {
-    if (!isVisible()) return;
-    core_.Stop();
-    HideAndRelease();
-}
-
-void TSpectrometer::HideAndRelease() {
-    SpecTimer->stop();
-    hide();
-    formShown_ = false;
-    rangeDlg_->hide();
-    core_.Closed();
-    Sync();
-}
+void TSpectrometer::HideDialogs() { rangeDlg_->hide(); }
 
 // ---- The range dialog.
 

@@ -5,13 +5,12 @@
 // SpecTimer ticks; and the range dialog "Spectrometer Wavelength Range".
 // Both are created at start; closing only hides them.
 #include <QDialog>
-#include <QMainWindow>
 #include <QTimer>
 #include <functional>
 #include <memory>
 #include <string>
 
-#include "help/Helplst.h"
+#include "help/win/InstrumentWindow.h"
 #include "platform/Services.h"
 #include "spectroscopy/Spectrometer.h"
 
@@ -23,10 +22,6 @@ class QPushButton;
 class QScrollBar;
 
 namespace qnr::app { struct OptsRec; }
-namespace qnr::help {
-class THelpLstDlg;
-class THelpWin;
-}  // namespace qnr::help
 
 namespace qnr::spectroscopy {
 
@@ -46,7 +41,7 @@ private:
     const Spectrometer& core_;
 };
 
-class TSpectrometer : public QMainWindow {
+class TSpectrometer : public help::TInstrumentWindow {
     Q_OBJECT
 
 public:
@@ -54,9 +49,6 @@ public:
                   SpectrometerLinks links, QWidget* parent = nullptr);
     ~TSpectrometer() override;
 
-    // The telescope window's Access: Show, then Activate.
-    void OpenFor();
-    void SetSharedDialogs(help::THelpLstDlg* chooser, help::THelpWin* viewer);
     // The page header of the main window's printouts.
     void SetPageHeader(std::function<std::string()> header) { pageHeader_ = std::move(header); }
 
@@ -69,11 +61,6 @@ public:
     void SpectralRange1Click();
     // The range dialog's OK.
     void RangeChanged();
-    // The exercise ends or the telescope is released: the unsaved spectrum's
-    // question while the window shows; false keeps everything as it is.
-    bool ReleaseQuery();
-    // Then the window closes without asking again; an integration stops.
-    void CloseWithoutQuestion();
 
     Spectrometer& spectrometer() { return core_; }
     TSpecRangeDlg* rangeDialog() { return rangeDlg_; }
@@ -89,34 +76,22 @@ public:
     QLineEdit* SecsDsply = nullptr;
     QLineEdit* AvgDsply = nullptr;
     QLineEdit* SNRDsply = nullptr;
-    QMenu* File1 = nullptr;
     QAction* SaveSpectrum1 = nullptr;
     QAction* PrintSpectrum1 = nullptr;
     QAction* Exit1 = nullptr;
     QAction* SpectralRange1 = nullptr;
-    QAction* Help1 = nullptr;
     QTimer* SpecTimer = nullptr;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-    void changeEvent(QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-
 private:
-    void FormShow();
-    void Sync();
-    void HideAndRelease();
+    void FormShow() override;
+    void Reactivated() override { ActivateCore(); }
+    void Sync() override;
+    void HideDialogs() override;
 
-    platform::Services& services_;
     app::OptsRec& opts_;
     Spectrometer core_;
     TSpecRangeDlg* rangeDlg_ = nullptr;
-    help::NamedHelpList helpList_;
-    help::THelpLstDlg* helpChooser_ = nullptr;
-    help::THelpWin* helpViewer_ = nullptr;
     std::function<std::string()> pageHeader_;
-    bool formShown_ = false;
-    int busy_ = 0;
 };
 
 class TSpecRangeDlg : public QDialog {
