@@ -5,7 +5,7 @@
 
 #include "astro/StringUt.h"
 #include "catalogs/StarModel.h"
-#include "catalogs/Star_Cat.h"
+#include "catalogs/StarRecords.h"
 
 namespace qnr {
 

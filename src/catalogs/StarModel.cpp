@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string_view>
 
-#include "catalogs/Star_Cat.h"
+#include "catalogs/StarRecords.h"
 
 namespace qnr::starmodel {
 

@@ -17,6 +17,7 @@
 #include "catalogs/ExtendedObjects.h"
 #include "catalogs/FaintStars.h"
 #include "catalogs/FieldObject.h"
+#include "catalogs/StarRecords.h"
 
 namespace qnr {
 
@@ -28,27 +29,6 @@ inline constexpr int RegionCount = 9537;
 inline constexpr int MaxSelectedRegions = 100;
 
 // ---- Region table (TABLES/REGIONS.BIN under the instrument catalog folder).
-
-inline constexpr std::size_t RegionRecordSize = 36;
-inline constexpr const char* RegionTableName = "TABLES/REGIONS.BIN";
-
-struct RegionRecord {
-    double lowRA = 0, highRA = 0;    // hours
-    double lowDec = 0, highDec = 0;  // degrees
-    // In the record's four spare bytes: the real count (stars per magnitude
-    // per square degree at V 9.5) that the region's model stars continue;
-    // 0 where the table holds none.
-    Single anchor = 0;
-};
-
-template <class V>
-void VisitRegionRecord(V& v, RegionRecord& r) {
-    v.dbl(r.lowRA);
-    v.dbl(r.highRA);
-    v.dbl(r.lowDec);
-    v.dbl(r.highDec);
-    v.single(r.anchor);
-}
 
 // Record n - 1 describes region n.
 Bytes EncodeRegionTable(const std::vector<RegionRecord>& regions);
@@ -75,15 +55,6 @@ struct RegionSelection {
 
 inline constexpr std::size_t InstrumentStarSize = 27;
 inline constexpr std::size_t FinderStarSize = 26;
-
-// Flag bits of an instrument star.
-inline constexpr std::uint8_t StarClassAssigned = 1;
-inline constexpr std::uint8_t StarLuminosityAssigned = 2;
-inline constexpr std::uint8_t StarBVAssigned = 4;
-inline constexpr std::uint8_t StarUBAssigned = 8;
-// The spare value of a star whose photometry is simulated (a modelled cluster
-// member): the cluster tools tell it from a catalog star by it.
-inline constexpr std::int16_t SimulatedStarMark = 1;
 
 struct InstrumentStarRecord {
     std::int32_t ra = 0;      // hours x 10^7
