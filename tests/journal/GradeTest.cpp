@@ -18,6 +18,8 @@
 #include "platform/Headless.h"
 #include "radio/PlsrAnal.h"
 #include "radio/Pulsars.h"
+#include "reference/ClstrDlg.h"
+#include "reference/ClstrLst.h"
 #include "support/Fakes.h"
 
 namespace qnr::journal {
@@ -228,13 +230,102 @@ TEST_F(GradeTest, PulseTimesAgainstTheCatalogDispersionAndPeriod) {
     EXPECT_EQ(g.values[3].mark, Mark::Unidentifiable);
 }
 
+// Two groups measured a dozen stars of Praesepe in B and V: one as the
+// catalog has them (to a few thousandths), one a uniform 0.6 mag too faint,
+// as a wrong zero point would give. The first group's ZAMS fit lands on the
+// key's modulus, the second's 0.6 mag beyond it; each section of the page
+// draws the group's colour-magnitude diagram.
+TEST_F(GradeTest, AClusterDistanceModulusAgainstTheCatalogsFitOfTheSameStars) {
+    AnswerKeys keys(services, opts);
+    const reference::ClusterEntry* m44 = nullptr;
+    for (const reference::ClusterEntry& c : keys.Clusters())
+        if (c.name.find("M44") != std::string::npos) m44 = &c;
+    ASSERT_NE(m44, nullptr);
+    reference::ClusterRequest request;
+    request.ra = m44->ra;
+    request.dec = m44->dec;
+    request.diameter = m44->diameter;
+    request.limits = MakeFieldLimits(m44->ra, m44->dec, m44->diameter * 1.1 / 60, 13.0f);
+    reference::ClusterStars listed;
+    ASSERT_TRUE(reference::QueryClusterStars(services, opts, request, listed));
+    std::vector<FieldObject> stars;
+    for (const FieldObject& s : listed.byV.Entries())
+        if (s.V >= 10.6 && stars.size() < 12) stars.push_back(s);
+    ASSERT_EQ(stars.size(), 12u);
+    auto group = [&](double shift) {
+        std::vector<Record> records;
+        for (std::size_t i = 0; i < stars.size(); ++i) {
+            const auto mags = photometry::ObjectMagnitudes(stars[i]);
+            Record r = Photometry("Qnra-M44-" + std::to_string(i + 1), 0);
+            r.values.clear();
+            r.raHours = stars[i].ra;
+            r.decDeg = stars[i].dec;
+            r.object = stars[i].name;
+            const double noise = (i % 3 == 0 ? 0.004 : -0.003);
+            r.Value("B", static_cast<double>(mags[1]) + shift - noise);
+            r.Value("V", static_cast<double>(mags[2]) + shift + noise);
+            records.push_back(r);
+        }
+        return records;
+    };
+    WriteJournal(classFolder.file("AAaa/"), group(0));
+    WriteJournal(classFolder.file("BBbb/"), group(0.6));
+    const ClassReport report = GradeClass(fake.files, classFolder.path(), keys, Tolerances{});
+    ASSERT_EQ(report.groups.size(), 2u);
+    for (const GroupReport& g : report.groups) {
+        ASSERT_EQ(g.clusters.size(), 1u) << g.name;
+        EXPECT_EQ(g.clusters[0].cluster, TrimBlanks(m44->name));
+        EXPECT_EQ(g.clusters[0].stars, 12);
+        ASSERT_TRUE(g.clusters[0].key && g.clusters[0].modulus && g.clusters[0].error) << g.name;
+        // Praesepe's stars of the catalog at the window's E(B-V) 0: near its (m-M)V of 6.4.
+        EXPECT_NEAR(*g.clusters[0].key, 6.4, 0.5);
+        ASSERT_EQ(g.diagrams.size(), 1u);
+    }
+    const ClusterModulus& right = report.groups[0].clusters[0];
+    const ClusterModulus& wrong = report.groups[1].clusters[0];
+    EXPECT_NEAR(*right.modulus, *right.key, 0.05);
+    EXPECT_NEAR(*wrong.modulus - *wrong.key, 0.6, 0.05);
+    const MarkedValue& a = report.groups[0].values[right.value];
+    const MarkedValue& b = report.groups[1].values[wrong.value];
+    EXPECT_EQ(a.quantity, "distance_modulus");
+    EXPECT_EQ(a.mark, Mark::Right);
+    EXPECT_EQ(b.mark, Mark::Wrong);
+    EXPECT_GT(b.inTolerances, 1);
+    // A wider tolerance takes the wrong one in.
+    Tolerances lenient;
+    lenient.clusterFloor = 0.7;
+    const GroupReport again = GradeGroup(fake.files, classFolder.file("BBbb/"), "BBbb", keys, lenient);
+    EXPECT_EQ(again.values[again.clusters[0].value].mark, Mark::Right);
+
+    const std::string text = GradeText(report);
+    EXPECT_NE(text.find("cluster.1.name = " + TrimBlanks(m44->name) + "\ncluster.1.stars = 12\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("cluster.1.mark = wrong\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("tolerance_cluster_modulus_floor_mag = 0.15\n"), std::string::npos) << text;
+    // Each group's section holds its diagram as inline SVG, each with its own clip path.
+    const std::string html = GradeHtml(report);
+    const auto second = html.find("<h2 id=\"g-BBbb\"");
+    ASSERT_NE(second, std::string::npos);
+    for (const auto& [from, to] : {std::pair{html.find("<h2 id=\"g-AAaa\""), second}, std::pair{second, html.size()}}) {
+        const std::string section = html.substr(from, to - from);
+        EXPECT_NE(section.find("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"640\""), std::string::npos);
+        EXPECT_NE(section.find("Colour-magnitude diagram of " + TrimBlanks(m44->name)), std::string::npos);
+    }
+    EXPECT_NE(html.find("url(#clip-g0-0)"), std::string::npos);
+    EXPECT_NE(html.find("url(#clip-g1-0)"), std::string::npos);
+    EXPECT_EQ(html.find("<?xml"), std::string::npos);
+}
+
 TEST(ToleranceFileTest, SetsEachToleranceAndNamesABadLine) {
-    const ToleranceRead ok = ParseTolerances("# class of 2002\nphotometry_sigma = 2\nz_relative=0.05\nsp_type_subclasses = 1\n");
+    const ToleranceRead ok = ParseTolerances(
+        "# class of 2002\nphotometry_sigma = 2\nz_relative=0.05\nsp_type_subclasses = 1\ncluster_modulus_sigma = 2.5\n"
+        "cluster_modulus_floor_mag = 0.3\n");
     EXPECT_TRUE(ok.error.empty()) << ok.error;
     EXPECT_EQ(ok.tolerances.photometrySigma, 2);
     EXPECT_EQ(ok.tolerances.zRelative, 0.05);
     EXPECT_EQ(ok.tolerances.subclasses, 1);
     EXPECT_EQ(ok.tolerances.photometryFloor, Tolerances{}.photometryFloor);
+    EXPECT_EQ(ok.tolerances.clusterSigma, 2.5);
+    EXPECT_EQ(ok.tolerances.clusterFloor, 0.3);
     for (const char* bad : {"photometry_sigma = x\n", "colour = 2\n", "z_absolute = -1\n"})
         EXPECT_NE(ParseTolerances(std::string("\n") + bad).error.find("line 2"), std::string::npos) << bad;
 }
