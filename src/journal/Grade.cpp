@@ -574,11 +574,12 @@ struct GroupMarker {
             // The group's diagram with its fitted ZAMS, and the key's ZAMS beside it.
             analysis::Plot plot = group.BuildPlot();
             plot.title += " of " + m.cluster;
+            // Under the group's curve, which hides it where the two agree.
             for (analysis::Series curve : key.BuildPlot().series)
-                if (curve.kind == analysis::SeriesKind::Curve) {
+                if (curve.kind == analysis::SeriesKind::Curve && !plot.series.empty()) {
                     curve.name = "key: " + curve.name;
                     curve.colour = KeyCurveColour;
-                    plot.series.push_back(std::move(curve));
+                    plot.series.insert(plot.series.begin() + 1, std::move(curve));
                 }
             plot.notes.push_back("distance_modulus = " + v.value);
             plot.notes.push_back("key_distance_modulus = " + (m.key ? Num(*m.key, 3) : std::string("-")));
@@ -612,8 +613,11 @@ struct GroupMarker {
         }
         s.SetReadings(readings);
         s.kind = analysis::DiagramKind::Dispersion;
-        const std::size_t pulsars = std::min<std::size_t>(s.Dispersions().size(), MaxDispersionDiagrams);
-        for (std::size_t i = 0; i < pulsars; ++i) {
+        const std::vector<analysis::DispersionFit> fits = s.Dispersions();
+        std::size_t shown = 0;
+        for (std::size_t i = 0; i < fits.size() && shown < MaxDispersionDiagrams; ++i) {
+            if (!fits[i].line) continue;  // one frequency draws no dispersion
+            ++shown;
             s.pulsar = static_cast<int>(i);
             analysis::Plot plot = s.BuildPlot();
             for (const auto& [k, text] : s.Fit()) plot.notes.push_back(k + " = " + text);

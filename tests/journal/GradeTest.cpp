@@ -228,6 +228,40 @@ TEST_F(GradeTest, PulseTimesAgainstTheCatalogDispersionAndPeriod) {
     EXPECT_EQ(g.values[2].quantity, "pulse_interval");
     EXPECT_EQ(g.values[2].mark, Mark::Right);
     EXPECT_EQ(g.values[3].mark, Mark::Unidentifiable);
+    // The recording of three frequencies is drawn; the single reading of the other is not.
+    ASSERT_EQ(g.diagrams.size(), 1u);
+    EXPECT_EQ(g.diagrams[0].plot.title, "Pulsar dispersion of Qnra-7");
+}
+
+// A results file of two stars' B and V and two galaxies' V and Z: the
+// colour-magnitude and Hubble diagrams the analysis window draws of it.
+TEST_F(GradeTest, TheDiagramsAResultsFileAllows) {
+    std::string csv = photometry::CommaHeader(2) + "\r\n";
+    const double values[4][3] = {{12.6, 12.0, 0}, {14.1, 13.2, 0}, {0, 12.4, 0.004}, {0, 13.9, 0.011}};
+    for (int i = 0; i < 4; ++i) {
+        photometry::ObsResult e;
+        e.objectId = "Qnra-" + std::to_string(i + 1);
+        e.timeValue = jd - 2415018.5;
+        e.kind = 1;
+        e.values[1] = static_cast<Extended>(values[i][0]);
+        e.values[2] = static_cast<Extended>(values[i][1]);
+        e.z = static_cast<Single>(values[i][2]);
+        csv += *photometry::CommaLine(e, 2, true) + "\r\n";
+    }
+    WriteJournal(classFolder.file("AAaa/"), {});
+    test::WriteAll(classFolder.file("AAaa/Observations.CSV"), std::vector<std::uint8_t>(csv.begin(), csv.end()));
+    AnswerKeys keys(services, opts);
+    const GroupReport g = GradeGroup(fake.files, classFolder.file("AAaa/"), "AAaa", keys, Tolerances{});
+    ASSERT_EQ(g.diagrams.size(), 2u);
+    EXPECT_EQ(g.diagrams[0].plot.title, "Colour-magnitude diagram");
+    ASSERT_FALSE(g.diagrams[0].plot.series.empty());
+    EXPECT_EQ(g.diagrams[0].plot.series[0].points.size(), 2u);
+    EXPECT_EQ(g.diagrams[1].plot.title, "Hubble diagram");
+    EXPECT_EQ(g.diagrams[1].plot.series[0].points.size(), 2u);
+    EXPECT_TRUE(g.clusters.empty());
+    const std::string html = GradeHtml(ClassReport{"", {}, {g}});
+    EXPECT_NE(html.find("<title>Hubble diagram</title>"), std::string::npos);
+    EXPECT_NE(html.find("h0_km_s_mpc = "), std::string::npos);
 }
 
 // Two groups measured a dozen stars of Praesepe in B and V: one as the
@@ -245,13 +279,16 @@ TEST_F(GradeTest, AClusterDistanceModulusAgainstTheCatalogsFitOfTheSameStars) {
     request.ra = m44->ra;
     request.dec = m44->dec;
     request.diameter = m44->diameter;
-    request.limits = MakeFieldLimits(m44->ra, m44->dec, m44->diameter * 1.1 / 60, 13.0f);
+    request.limits = MakeFieldLimits(m44->ra, m44->dec, m44->diameter * 1.1 / 60, 15.0f);
     reference::ClusterStars listed;
     ASSERT_TRUE(reference::QueryClusterStars(services, opts, request, listed));
-    std::vector<FieldObject> stars;
+    // A dozen main-sequence stars spread from V 10.6 to 15, fainter than
+    // the turn-off's evolved stars and the field stars the catalog lists with them.
+    std::vector<FieldObject> dwarfs, stars;
     for (const FieldObject& s : listed.byV.Entries())
-        if (s.V >= 10.6 && stars.size() < 12) stars.push_back(s);
-    ASSERT_EQ(stars.size(), 12u);
+        if (s.V >= 10.6) dwarfs.push_back(s);
+    ASSERT_GE(dwarfs.size(), 24u);
+    for (std::size_t i = 0; i < 12; ++i) stars.push_back(dwarfs[i * (dwarfs.size() - 1) / 11]);
     auto group = [&](double shift) {
         std::vector<Record> records;
         for (std::size_t i = 0; i < stars.size(); ++i) {
