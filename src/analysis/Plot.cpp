@@ -220,6 +220,7 @@ std::string Num(double v) { return Fixed(v, 2); }
 class SvgCanvas final : public PlotCanvas {
 public:
     std::string out;
+    std::string clipId = "frame";
     void line(double x1, double y1, double x2, double y2, std::uint32_t colour, double width) override {
         out += "<line x1=\"" + Num(x1) + "\" y1=\"" + Num(y1) + "\" x2=\"" + Num(x2) + "\" y2=\"" + Num(y2) +
                "\" stroke=\"" + Colour(colour) + "\" stroke-width=\"" + Num(width) + "\"/>\n";
@@ -249,8 +250,8 @@ public:
         out += ">" + Escape(t) + "</text>\n";
     }
     void clip(double x, double y, double w, double h) override {
-        out += "<clipPath id=\"frame\"><rect x=\"" + Num(x) + "\" y=\"" + Num(y) + "\" width=\"" + Num(w) +
-               "\" height=\"" + Num(h) + "\"/></clipPath>\n<g clip-path=\"url(#frame)\">\n";
+        out += "<clipPath id=\"" + clipId + "\"><rect x=\"" + Num(x) + "\" y=\"" + Num(y) + "\" width=\"" + Num(w) +
+               "\" height=\"" + Num(h) + "\"/></clipPath>\n<g clip-path=\"url(#" + clipId + ")\">\n";
     }
     void unclip() override { out += "</g>\n"; }
 };
@@ -281,9 +282,14 @@ std::string CsvNumber(double v) {
 }  // namespace
 
 std::string PlotSvg(const Plot& plot, int width, int height) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + PlotSvgElement(plot, width, height, "frame");
+}
+
+std::string PlotSvgElement(const Plot& plot, int width, int height, const std::string& clipId) {
     SvgCanvas canvas;
+    canvas.clipId = clipId;
     DrawPlot(plot, canvas, width, height);
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
            std::to_string(width) + "\" height=\"" + std::to_string(height) + "\" viewBox=\"0 0 " +
            std::to_string(width) + " " + std::to_string(height) + "\">\n<title>" + Escape(plot.title) +
            "</title>\n" + canvas.out + "</svg>\n";

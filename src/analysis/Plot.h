@@ -73,6 +73,9 @@ PointRef PointNear(const Plot& plot, const PlotFrame& frame, double px, double p
 
 // The picture as an SVG document, the plotted points (not the curves) as CSV.
 std::string PlotSvg(const Plot& plot, int width, int height);
+// The document's <svg> element alone, for a page that holds several: each
+// gets its own `clipId` for its frame's clip path, since ids are the page's.
+std::string PlotSvgElement(const Plot& plot, int width, int height, const std::string& clipId);
 std::string PlotPointsCsv(const Plot& plot);
 
 }  // namespace qnr::analysis

@@ -6,6 +6,7 @@
 #include <set>
 #include <sstream>
 
+#include "analysis/Session.h"
 #include "app/Options.h"
 #include "astro/DateTime.h"
 #include "astro/StringUt.h"
@@ -20,12 +21,18 @@
 #include "radio/PlsrAnal.h"
 #include "radio/Pulsars.h"
 #include "radio/RadiOpts.h"
+#include "reference/ClstrDlg.h"
+#include "reference/ClstrLst.h"
 
 namespace qnr::journal {
 
 namespace {
 
 constexpr const char* FilterNames[] = {"U", "B", "V", "R", "I"};
+// A fit of fewer stars says little about a cluster's distance.
+constexpr int MinClusterStars = 3;
+constexpr std::size_t MaxDispersionDiagrams = 4;
+constexpr std::uint32_t KeyCurveColour = 0xFF808080u;
 
 std::string Num(double v, int d) { return FixedStr(static_cast<Extended>(v), d); }
 
@@ -92,6 +99,8 @@ ToleranceRead ParseTolerances(const std::string& text, Tolerances start) {
         else if (name == "z_absolute") t.zAbsolute = v;
         else if (name == "z_relative") t.zRelative = v;
         else if (name == "pulsar_samples") t.pulsarSamples = v;
+        else if (name == "cluster_modulus_sigma") t.clusterSigma = v;
+        else if (name == "cluster_modulus_floor_mag") t.clusterFloor = v;
         else {
             r.error = "line " + std::to_string(number) + ": unknown tolerance \"" + name + "\"";
             return r;
@@ -172,11 +181,35 @@ const radio::PulsarRecord* AnswerKeys::Pulsar(const std::string& name) {
     return name.empty() ? nullptr : pulsars_->Find(name);
 }
 
+const std::vector<reference::ClusterEntry>& AnswerKeys::Clusters() {
+    if (!clusters_) {
+        // The list as the cluster tools read it; a missing or damaged one
+        // leaves no cluster to mark, without a dialog.
+        platform::Services quiet = services_;
+        quiet.chooser = nullptr;
+        reference::ClusterListModel list(quiet, opts_);
+        list.EnsureLoaded();
+        clusters_ = list.Entries();
+    }
+    return *clusters_;
+}
+
+const std::optional<analysis::ZamsTable>& AnswerKeys::Zams() {
+    if (!zams_) {
+        auto& files = *services_.files;
+        const platform::ReadResult r = files.readFile(files.resolve(opts_.programFolder + analysis::ZamsFileName), 1 << 20);
+        zams_ = r.code == 0 ? analysis::ParseZamsTable(std::string(r.bytes.begin(), r.bytes.end())) : std::nullopt;
+    }
+    return *zams_;
+}
+
 // ---- Marking one group.
 
 namespace {
 
 struct GroupMarker {
+    GroupMarker(platform::FileSystem& f, AnswerKeys& k, const Tolerances& t, GroupReport& r)
+        : files(f), keys(k), tol(t), report(r) {}
     platform::FileSystem& files;
     AnswerKeys& keys;
     const Tolerances& tol;
@@ -185,6 +218,19 @@ struct GroupMarker {
     std::map<std::string, const Record*> spectra;
     // What the journal accounts for: "ID|quantity".
     std::set<std::string> accounted;
+
+    // The catalog stars the group measured in magnitudes, in the order first measured.
+    struct Photometered {
+        std::string id;
+        FieldObject object;
+        std::optional<double> b, v;
+    };
+    std::map<std::string, Photometered> photometered;
+    std::vector<std::string> order;
+    // What the analysis window would be given: the results files' entries and
+    // the measurement files' pulse readings.
+    std::vector<analysis::ObjectRow> resultRows;
+    std::vector<analysis::PulseReading> readings;
 
     static std::string Account(const std::string& id, const std::string& quantity) {
         return Upper(TrimBlanks(id.substr(0, std::min(id.size(), photometry::ObjectIdChars)))) + "|" + quantity;
@@ -222,6 +268,14 @@ struct GroupMarker {
                 continue;
             }
             v.object = object->name;
+            if (f == analysis::BandB || f == analysis::BandV) {
+                // The star's latest B and V, for its cluster's colour-magnitude diagram.
+                Photometered& p = photometered[object->name];
+                if (p.id.empty()) order.push_back(object->name);
+                p.id = r.id;
+                p.object = *object;
+                (f == analysis::BandB ? p.b : p.v) = *value;
+            }
             const Extended key = photometry::ObjectMagnitudes(*object)[static_cast<std::size_t>(f)];
             // The counting error the photometer's own formula gives for the
             // catalog star at this telescope, integration and sky.
@@ -393,6 +447,8 @@ struct GroupMarker {
         for (std::size_t i = 0; i < lines.size(); ++i)
             if (lines[i] == radio::MeasurementColumns) {
                 PulsarMeasurements(path, lines, i);
+                const auto more = analysis::ReadPulseReadings(lines);
+                readings.insert(readings.end(), more.begin(), more.end());
                 return;
             }
         const Expected<photometry::ResultsFileForm> form = photometry::DetectResultsForm(lines);
@@ -404,6 +460,8 @@ struct GroupMarker {
             report.problems.push_back(platform::FileNameOf(path) + ": not a readable results file");
             return;
         }
+        const auto rows = analysis::RowsFromResults(*entries);
+        resultRows.insert(resultRows.end(), rows.begin(), rows.end());
         for (const photometry::ObsResult& e : *entries) {
             if (e.objectId == photometry::SkyName) continue;
             auto unaccounted = [&](const std::string& quantity, const std::string& value) {
@@ -426,6 +484,146 @@ struct GroupMarker {
             if (e.z != 0) unaccounted("z", FixedStr(e.z, 4));
         }
     }
+
+    // Each cluster of the list with enough of the group's stars in its
+    // listing: the analysis window's ZAMS fit of the group's B and V against
+    // the same fit of the catalog's B and V of the same stars.
+    void ClusterModuli() {
+        if (order.empty()) return;
+        std::map<std::string, std::vector<const Photometered*>> members;
+        std::vector<const reference::ClusterEntry*> found;
+        for (const std::string& name : order) {
+            const Photometered& p = photometered[name];
+            if (!p.b || !p.v) continue;
+            for (const reference::ClusterEntry& c : keys.Clusters())
+                if (reference::InClusterListing(p.object, c.ra, c.dec, c.diameter)) {
+                    if (members[c.name].empty()) found.push_back(&c);
+                    members[c.name].push_back(&p);
+                    break;
+                }
+        }
+        for (const reference::ClusterEntry* c : found) {
+            const std::vector<const Photometered*>& stars = members[c->name];
+            if (static_cast<int>(stars.size()) < MinClusterStars) continue;
+            ClusterModulus m;
+            m.cluster = TrimBlanks(c->name);
+            m.stars = static_cast<int>(stars.size());
+            MarkedValue v;
+            v.kind = "cluster";
+            v.id = m.cluster;
+            v.object = m.cluster;
+            v.quantity = "distance_modulus";
+            v.where = std::string(JournalFileName) + ": " + std::to_string(m.stars) + " stars' B and V";
+            const std::optional<analysis::ZamsTable>& zams = keys.Zams();
+            if (!zams) {
+                v.key = "no ZAMS table in the program folder";
+                m.value = report.values.size();
+                report.values.push_back(v);
+                report.clusters.push_back(m);
+                continue;
+            }
+            std::vector<analysis::ObjectRow> measured, catalog;
+            for (const Photometered* p : stars) {
+                analysis::ObjectRow row;
+                row.id = p->id;
+                row.mag[analysis::BandB] = *p->b;
+                row.mag[analysis::BandV] = *p->v;
+                measured.push_back(row);
+                const auto mags = photometry::ObjectMagnitudes(p->object);
+                row.mag[analysis::BandB] = static_cast<double>(mags[analysis::BandB]);
+                row.mag[analysis::BandV] = static_cast<double>(mags[analysis::BandV]);
+                catalog.push_back(row);
+            }
+            analysis::AnalysisSession group, key;
+            for (const auto& [session, rows] : {std::pair{&group, &measured}, std::pair{&key, &catalog}}) {
+                session->SetZams(zams);
+                session->SetRows(*rows);
+                session->kind = analysis::DiagramKind::ColourMagnitude;
+                session->Fit();
+            }
+            auto number = [](const analysis::FitKeys& fit, const char* name) -> std::optional<double> {
+                for (const auto& [k, text] : fit)
+                    if (k == name) return std::strtod(text.c_str(), nullptr);
+                return std::nullopt;
+            };
+            m.modulus = number(group.fitKeys(), "distance_modulus");
+            m.error = number(group.fitKeys(), "distance_modulus_error");
+            m.key = number(key.fitKeys(), "distance_modulus");
+            m.keyError = number(key.fitKeys(), "distance_modulus_error");
+            v.value = m.modulus ? Num(*m.modulus, 3) : "no fit";
+            if (!m.key) {
+                v.key = "no fit of the catalog's B and V";
+            } else {
+                v.key = Num(*m.key, 3);
+                const double sigma = m.error.value_or(0);
+                const double allowed = std::max(tol.clusterSigma * sigma, tol.clusterFloor);
+                v.tolerance = Num(allowed, 3) + " mag";
+                if (!m.modulus) {
+                    v.mark = Mark::Wrong;
+                } else {
+                    const double diff = *m.modulus - *m.key;
+                    v.deviation = sigma > 0 ? diff / sigma : diff;
+                    v.unit = sigma > 0 ? "sigma" : "mag";
+                    v.inTolerances = allowed > 0 ? diff / allowed : (diff == 0 ? 0 : 2);
+                    v.mark = std::fabs(diff) <= allowed ? Mark::Right : Mark::Wrong;
+                }
+            }
+            m.value = report.values.size();
+            report.values.push_back(v);
+            report.clusters.push_back(m);
+            // The group's diagram with its fitted ZAMS, and the key's ZAMS beside it.
+            analysis::Plot plot = group.BuildPlot();
+            plot.title += " of " + m.cluster;
+            // Under the group's curve, which hides it where the two agree.
+            for (analysis::Series curve : key.BuildPlot().series)
+                if (curve.kind == analysis::SeriesKind::Curve && !plot.series.empty()) {
+                    curve.name = "key: " + curve.name;
+                    curve.colour = KeyCurveColour;
+                    plot.series.insert(plot.series.begin() + 1, std::move(curve));
+                }
+            plot.notes.push_back("distance_modulus = " + v.value);
+            plot.notes.push_back("key_distance_modulus = " + (m.key ? Num(*m.key, 3) : std::string("-")));
+            report.diagrams.push_back({m.cluster + ": the group's " + std::to_string(m.stars) +
+                                           " stars, the ZAMS fitted to them and the key's ZAMS",
+                                       std::move(plot)});
+        }
+    }
+
+    // The other diagrams the group's saved values allow, as the analysis
+    // window shows them on the same files.
+    void Diagrams() {
+        analysis::AnalysisSession s;
+        s.SetRows(resultRows);
+        const bool clusterShown = !report.diagrams.empty();
+        const int colours = static_cast<int>(std::count_if(resultRows.begin(), resultRows.end(), [](const analysis::ObjectRow& r) {
+            return r.has(analysis::BandB) && r.has(analysis::BandV);
+        }));
+        if (!clusterShown && colours >= 2) {
+            s.kind = analysis::DiagramKind::ColourMagnitude;
+            s.zamsShown = false;
+            report.diagrams.push_back({"the colour-magnitude diagram of the results files", s.BuildPlot()});
+        }
+        if (!analysis::HubblePoints(resultRows, s.hubble).empty()) {
+            s.kind = analysis::DiagramKind::Hubble;
+            analysis::Plot plot = s.BuildPlot();
+            for (const auto& [k, text] : s.Fit()) plot.notes.push_back(k + " = " + text);
+            report.diagrams.push_back({"the Hubble diagram of the results files' Z and V, M_V " +
+                                           Num(s.hubble.absoluteMag, 1),
+                                       std::move(plot)});
+        }
+        s.SetReadings(readings);
+        s.kind = analysis::DiagramKind::Dispersion;
+        const std::vector<analysis::DispersionFit> fits = s.Dispersions();
+        std::size_t shown = 0;
+        for (std::size_t i = 0; i < fits.size() && shown < MaxDispersionDiagrams; ++i) {
+            if (!fits[i].line) continue;  // one frequency draws no dispersion
+            ++shown;
+            s.pulsar = static_cast<int>(i);
+            analysis::Plot plot = s.BuildPlot();
+            for (const auto& [k, text] : s.Fit()) plot.notes.push_back(k + " = " + text);
+            report.diagrams.push_back({"the pulse readings of the measurement files", std::move(plot)});
+        }
+    }
 };
 
 }  // namespace
@@ -445,7 +643,7 @@ GroupReport GradeGroup(platform::FileSystem& files, const std::string& folder, c
     for (const DamagedLine& d : c.damaged)
         report.problems.push_back(std::string(JournalFileName) + " line " + std::to_string(d.line) + " damaged: " + d.reason);
 
-    GroupMarker m{files, keys, tolerances, report, {}, {}, {}};
+    GroupMarker m(files, keys, tolerances, report);
     // Line numbers of the records, for the report (damaged lines skipped).
     std::set<int> damaged;
     for (const DamagedLine& d : c.damaged) damaged.insert(d.line);
@@ -470,6 +668,8 @@ GroupReport GradeGroup(platform::FileSystem& files, const std::string& folder, c
     std::sort(names.begin(), names.end());
     for (const std::string& n : names)
         if (EndsWith(n, ".TXT") || EndsWith(n, ".CSV")) m.ResultsFile(report.folder + n);
+    m.ClusterModuli();
+    m.Diagrams();
     return report;
 }
 

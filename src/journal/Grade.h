@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "analysis/Plot.h"
+#include "analysis/Zams.h"
 #include "astro/Types.h"
 #include "catalogs/FieldObject.h"
 #include "journal/Record.h"
@@ -16,6 +18,7 @@
 namespace qnr::app { struct OptsRec; }
 namespace qnr { class SkyCatalogs; }
 namespace qnr::radio { class PlsrList; struct PulsarRecord; }
+namespace qnr::reference { struct ClusterEntry; }
 
 namespace qnr::journal {
 
@@ -31,6 +34,10 @@ struct Tolerances {
     double zRelative = 0.03;
     // Pulse times: this many sample intervals plus half the catalog pulse width.
     double pulsarSamples = 3;
+    // A cluster's distance modulus from the group's B and V: this many of
+    // the fit's own errors, but never less than the floor.
+    double clusterSigma = 3;
+    double clusterFloor = 0.15;
 };
 // "name = value" lines (# starts a comment); the error names the bad line.
 struct ToleranceRead {
@@ -57,6 +64,23 @@ struct MarkedValue {
     std::string where;     // the file or journal line it came from
 };
 
+// A cluster's distance modulus as the analysis window's ZAMS fit gives it
+// from the group's B and V of its stars, against the same fit of the same
+// stars' catalog magnitudes.
+struct ClusterModulus {
+    std::string cluster;  // the cluster list's name
+    int stars = 0;        // of the group with B and V in the cluster's listing
+    std::optional<double> modulus, error;  // the group's fit (true modulus, E(B-V) held at 0)
+    std::optional<double> key, keyError;   // the catalog's
+    std::size_t value = 0;  // its entry in the group's values
+};
+
+// A diagram the group's values allow, as the analysis window draws it.
+struct GroupDiagram {
+    std::string caption;
+    analysis::Plot plot;
+};
+
 struct GroupReport {
     std::string name;
     std::string folder;
@@ -65,6 +89,8 @@ struct GroupReport {
     int damagedLines = 0;
     std::vector<MarkedValue> values;
     std::vector<std::string> problems;  // unreadable files, damaged lines, a missing journal
+    std::vector<ClusterModulus> clusters;
+    std::vector<GroupDiagram> diagrams;
     int Count(Mark mark) const;
 };
 
@@ -91,6 +117,11 @@ public:
     const app::OptsRec& opts() const { return opts_; }
     // The pulsar catalog's entry of a name ("J0332+5434"); null when none.
     const radio::PulsarRecord* Pulsar(const std::string& name);
+    // The cluster list the cluster tools read (with the whole sky's when the
+    // option is on); empty when there is none.
+    const std::vector<reference::ClusterEntry>& Clusters();
+    // The program folder's ZAMS table the analysis window fits.
+    const std::optional<analysis::ZamsTable>& Zams();
 
 private:
     platform::Services& services_;
@@ -98,6 +129,8 @@ private:
     std::unique_ptr<SkyCatalogs> sky_;
     std::map<std::string, std::optional<FieldObject>> found_;
     std::unique_ptr<radio::PlsrList> pulsars_;
+    std::optional<std::vector<reference::ClusterEntry>> clusters_;
+    std::optional<std::optional<analysis::ZamsTable>> zams_;
 };
 
 // A class folder: its subfolders are the groups; a folder that holds a

@@ -35,8 +35,12 @@ std::string ToleranceText(const Tolerances& t) {
     return "magnitudes within " + n(t.photometrySigma) + " expected counting errors (at least " +
            n(t.photometryFloor) + " mag); spectral types within " + std::to_string(t.subclasses) +
            " subclasses; Z within " + n(t.zAbsolute) + " + " + n(t.zRelative) + " z; pulse times within " +
-           n(t.pulsarSamples) + " sample intervals + half the pulse width";
+           n(t.pulsarSamples) + " sample intervals + half the pulse width; a cluster's distance modulus within " +
+           n(t.clusterSigma) + " errors of the group's fit (at least " + n(t.clusterFloor) +
+           " mag) of the same fit to the catalog's B and V of the same stars";
 }
+
+constexpr int DiagramWidth = 640, DiagramHeight = 480;
 
 std::string Percent(int part, int whole) {
     return whole == 0 ? std::string("-") : FixedStr(100.0L * part / whole, 0) + "%";
@@ -94,6 +98,20 @@ std::string GradeText(const ClassReport& report) {
         out << "unidentifiable = " << g.Count(Mark::Unidentifiable) << "\n";
         out << "no_key = " << g.Count(Mark::NoKey) << "\n";
         for (const std::string& p : g.problems) out << "problem = " << p << "\n";
+        out << "clusters = " << g.clusters.size() << "\n";
+        for (std::size_t i = 0; i < g.clusters.size(); ++i) {
+            const ClusterModulus& c = g.clusters[i];
+            const std::string key = "cluster." + std::to_string(i + 1) + ".";
+            auto num = [](const std::optional<double>& v) { return v ? FixedStr(static_cast<Extended>(*v), 3) : std::string(); };
+            out << key << "name = " << c.cluster << "\n";
+            out << key << "stars = " << c.stars << "\n";
+            out << key << "distance_modulus = " << num(c.modulus) << "\n";
+            out << key << "distance_modulus_error = " << num(c.error) << "\n";
+            out << key << "key_distance_modulus = " << num(c.key) << "\n";
+            out << key << "key_distance_modulus_error = " << num(c.keyError) << "\n";
+            if (c.value < g.values.size()) out << key << "mark = " << MarkName(g.values[c.value].mark) << "\n";
+        }
+        out << "diagrams = " << g.diagrams.size() << "\n";
         out << "\n";
     }
     out << "class_folder = " << report.folder << "\n";
@@ -113,6 +131,8 @@ std::string GradeText(const ClassReport& report) {
     out << "tolerance_z_absolute = " << TrimFixedStr(static_cast<Extended>(t.zAbsolute), 4) << "\n";
     out << "tolerance_z_relative = " << TrimFixedStr(static_cast<Extended>(t.zRelative), 4) << "\n";
     out << "tolerance_pulsar_samples = " << TrimFixedStr(static_cast<Extended>(t.pulsarSamples), 4) << "\n";
+    out << "tolerance_cluster_modulus_sigma = " << TrimFixedStr(static_cast<Extended>(t.clusterSigma), 4) << "\n";
+    out << "tolerance_cluster_modulus_floor_mag = " << TrimFixedStr(static_cast<Extended>(t.clusterFloor), 4) << "\n";
     return out.str();
 }
 
@@ -134,7 +154,7 @@ std::string GradeHtml(const ClassReport& report) {
     s << "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>Marks: " << Html(report.folder)
       << "</title>\n<style>body{font-family:sans-serif;margin:1.5em;color:#222}"
          "table{border-collapse:collapse;margin:0.5em 0 1em}td,th{border:1px solid #bbb;padding:2px 8px;text-align:left}"
-         "th{background:#eee}.right{color:#2e7d32}.wrong{color:#c62828;font-weight:bold}.unidentifiable{color:#8d6e00}"
+         "th{background:#eee}figure{margin:0.5em 0}figcaption{font-size:90%;color:#444}.right{color:#2e7d32}.wrong{color:#c62828;font-weight:bold}.unidentifiable{color:#8d6e00}"
          ".no-key{color:#777}.problem{color:#c62828}h2{margin-top:1.5em;border-bottom:1px solid #ccc}</style></head><body>\n";
     s << "<h1>Marks of the class in " << Html(report.folder) << "</h1>\n";
     s << "<p>" << report.groups.size() << " groups, " << report.values() << " values: " << report.Count(Mark::Right)
@@ -162,6 +182,16 @@ std::string GradeHtml(const ClassReport& report) {
             s << "</ul>\n";
         }
         s << DeviationSvg(g) << "\n";
+        for (std::size_t i = 0; i < g.diagrams.size(); ++i) {
+            const GroupDiagram& d = g.diagrams[i];
+            // Clip paths are ids of the whole page: one per diagram.
+            s << "<figure>" << analysis::PlotSvgElement(d.plot, DiagramWidth, DiagramHeight,
+                                                       "clip-g" + std::to_string(&g - report.groups.data()) + "-" +
+                                                           std::to_string(i))
+              << "<figcaption>" << Html(d.caption);
+            for (const std::string& note : d.plot.notes) s << "<br><code>" << Html(note) << "</code>";
+            s << "</figcaption></figure>\n";
+        }
         if (g.values.empty()) continue;
         s << "<table><tr><th>ID</th><th>Object</th><th>Quantity</th><th>Value</th><th>Key</th><th>Mark</th>"
              "<th>Deviation</th><th>Tolerance</th><th>From</th></tr>\n";

@@ -71,6 +71,10 @@ std::vector<FieldObject> ClusterStarList::Entries() const {
     return out;
 }
 
+bool InClusterListing(const FieldObject& star, double ra, double dec, double diameterArcmin) {
+    return !star.bvAssigned && AngularDistance(star, dec, ra) * 60 <= diameterArcmin;
+}
+
 bool QueryClusterStars(platform::Services& services, const app::OptsRec& opts, const ClusterRequest& request,
                        ClusterStars& result) {
     ClusterStarList& list = result.list(request.sort);
@@ -95,7 +99,7 @@ bool QueryClusterStars(platform::Services& services, const app::OptsRec& opts, c
     std::vector<FieldObject> listed;
     field.objects.Reset();
     while (const FieldObject* star = field.objects.Next()) {
-        if (star->bvAssigned || AngularDistance(*star, request.dec, request.ra) * 60 > request.diameter) continue;
+        if (!InClusterListing(*star, request.ra, request.dec, request.diameter)) continue;
         listed.push_back(*star);
         faintest = std::max(faintest, star->V);
     }

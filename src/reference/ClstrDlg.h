@@ -78,6 +78,10 @@ struct ClusterStars {
     ClusterStarList& list(std::uint8_t sort) { return sort == SortByRA ? byRA : byV; }
 };
 
+// A star the cluster tools list with a cluster: within one diameter of its
+// centre, with a measured B-V.
+bool InClusterListing(const FieldObject& star, double ra, double dec, double diameterArcmin);
+
 // Reads the instrument catalog's stars in the request's box and keeps those
 // within one diameter of the centre whose B-V is measured. False when no
 // region or no star was found (after the message); the chosen list is then

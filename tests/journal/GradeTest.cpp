@@ -18,6 +18,8 @@
 #include "platform/Headless.h"
 #include "radio/PlsrAnal.h"
 #include "radio/Pulsars.h"
+#include "reference/ClstrDlg.h"
+#include "reference/ClstrLst.h"
 #include "support/Fakes.h"
 
 namespace qnr::journal {
@@ -226,15 +228,141 @@ TEST_F(GradeTest, PulseTimesAgainstTheCatalogDispersionAndPeriod) {
     EXPECT_EQ(g.values[2].quantity, "pulse_interval");
     EXPECT_EQ(g.values[2].mark, Mark::Right);
     EXPECT_EQ(g.values[3].mark, Mark::Unidentifiable);
+    // The recording of three frequencies is drawn; the single reading of the other is not.
+    ASSERT_EQ(g.diagrams.size(), 1u);
+    EXPECT_EQ(g.diagrams[0].plot.title, "Pulsar dispersion of Qnra-7");
+}
+
+// A results file of two stars' B and V and two galaxies' V and Z: the
+// colour-magnitude and Hubble diagrams the analysis window draws of it.
+TEST_F(GradeTest, TheDiagramsAResultsFileAllows) {
+    std::string csv = photometry::CommaHeader(2) + "\r\n";
+    const double values[4][3] = {{12.6, 12.0, 0}, {14.1, 13.2, 0}, {0, 12.4, 0.004}, {0, 13.9, 0.011}};
+    for (int i = 0; i < 4; ++i) {
+        photometry::ObsResult e;
+        e.objectId = "Qnra-" + std::to_string(i + 1);
+        e.timeValue = jd - 2415018.5;
+        e.kind = 1;
+        e.values[1] = static_cast<Extended>(values[i][0]);
+        e.values[2] = static_cast<Extended>(values[i][1]);
+        e.z = static_cast<Single>(values[i][2]);
+        csv += *photometry::CommaLine(e, 2, true) + "\r\n";
+    }
+    WriteJournal(classFolder.file("AAaa/"), {});
+    test::WriteAll(classFolder.file("AAaa/Observations.CSV"), std::vector<std::uint8_t>(csv.begin(), csv.end()));
+    AnswerKeys keys(services, opts);
+    const GroupReport g = GradeGroup(fake.files, classFolder.file("AAaa/"), "AAaa", keys, Tolerances{});
+    ASSERT_EQ(g.diagrams.size(), 2u);
+    EXPECT_EQ(g.diagrams[0].plot.title, "Colour-magnitude diagram");
+    ASSERT_FALSE(g.diagrams[0].plot.series.empty());
+    EXPECT_EQ(g.diagrams[0].plot.series[0].points.size(), 2u);
+    EXPECT_EQ(g.diagrams[1].plot.title, "Hubble diagram");
+    EXPECT_EQ(g.diagrams[1].plot.series[0].points.size(), 2u);
+    EXPECT_TRUE(g.clusters.empty());
+    const std::string html = GradeHtml(ClassReport{"", {}, {g}});
+    EXPECT_NE(html.find("<title>Hubble diagram</title>"), std::string::npos);
+    EXPECT_NE(html.find("h0_km_s_mpc = "), std::string::npos);
+}
+
+// Two groups measured a dozen stars of Praesepe in B and V: one as the
+// catalog has them (to a few thousandths), one a uniform 0.6 mag too faint,
+// as a wrong zero point would give. The first group's ZAMS fit lands on the
+// key's modulus, the second's 0.6 mag beyond it; each section of the page
+// draws the group's colour-magnitude diagram.
+TEST_F(GradeTest, AClusterDistanceModulusAgainstTheCatalogsFitOfTheSameStars) {
+    AnswerKeys keys(services, opts);
+    const reference::ClusterEntry* m44 = nullptr;
+    for (const reference::ClusterEntry& c : keys.Clusters())
+        if (c.name.find("M44") != std::string::npos) m44 = &c;
+    ASSERT_NE(m44, nullptr);
+    reference::ClusterRequest request;
+    request.ra = m44->ra;
+    request.dec = m44->dec;
+    request.diameter = m44->diameter;
+    request.limits = MakeFieldLimits(m44->ra, m44->dec, m44->diameter * 1.1 / 60, 15.0f);
+    reference::ClusterStars listed;
+    ASSERT_TRUE(reference::QueryClusterStars(services, opts, request, listed));
+    // A dozen main-sequence stars spread from V 10.6 to 15, fainter than
+    // the turn-off's evolved stars and the field stars the catalog lists with them.
+    std::vector<FieldObject> dwarfs, stars;
+    for (const FieldObject& s : listed.byV.Entries())
+        if (s.V >= 10.6) dwarfs.push_back(s);
+    ASSERT_GE(dwarfs.size(), 24u);
+    for (std::size_t i = 0; i < 12; ++i) stars.push_back(dwarfs[i * (dwarfs.size() - 1) / 11]);
+    auto group = [&](double shift) {
+        std::vector<Record> records;
+        for (std::size_t i = 0; i < stars.size(); ++i) {
+            const auto mags = photometry::ObjectMagnitudes(stars[i]);
+            Record r = Photometry("Qnra-M44-" + std::to_string(i + 1), 0);
+            r.values.clear();
+            r.raHours = stars[i].ra;
+            r.decDeg = stars[i].dec;
+            r.object = stars[i].name;
+            const double noise = (i % 3 == 0 ? 0.004 : -0.003);
+            r.Value("B", static_cast<double>(mags[1]) + shift - noise);
+            r.Value("V", static_cast<double>(mags[2]) + shift + noise);
+            records.push_back(r);
+        }
+        return records;
+    };
+    WriteJournal(classFolder.file("AAaa/"), group(0));
+    WriteJournal(classFolder.file("BBbb/"), group(0.6));
+    const ClassReport report = GradeClass(fake.files, classFolder.path(), keys, Tolerances{});
+    ASSERT_EQ(report.groups.size(), 2u);
+    for (const GroupReport& g : report.groups) {
+        ASSERT_EQ(g.clusters.size(), 1u) << g.name;
+        EXPECT_EQ(g.clusters[0].cluster, TrimBlanks(m44->name));
+        EXPECT_EQ(g.clusters[0].stars, 12);
+        ASSERT_TRUE(g.clusters[0].key && g.clusters[0].modulus && g.clusters[0].error) << g.name;
+        // Praesepe's stars of the catalog at the window's E(B-V) 0: near its (m-M)V of 6.4.
+        EXPECT_NEAR(*g.clusters[0].key, 6.4, 0.5);
+        ASSERT_EQ(g.diagrams.size(), 1u);
+    }
+    const ClusterModulus& right = report.groups[0].clusters[0];
+    const ClusterModulus& wrong = report.groups[1].clusters[0];
+    EXPECT_NEAR(*right.modulus, *right.key, 0.05);
+    EXPECT_NEAR(*wrong.modulus - *wrong.key, 0.6, 0.05);
+    const MarkedValue& a = report.groups[0].values[right.value];
+    const MarkedValue& b = report.groups[1].values[wrong.value];
+    EXPECT_EQ(a.quantity, "distance_modulus");
+    EXPECT_EQ(a.mark, Mark::Right);
+    EXPECT_EQ(b.mark, Mark::Wrong);
+    EXPECT_GT(b.inTolerances, 1);
+    // A wider tolerance takes the wrong one in.
+    Tolerances lenient;
+    lenient.clusterFloor = 0.7;
+    const GroupReport again = GradeGroup(fake.files, classFolder.file("BBbb/"), "BBbb", keys, lenient);
+    EXPECT_EQ(again.values[again.clusters[0].value].mark, Mark::Right);
+
+    const std::string text = GradeText(report);
+    EXPECT_NE(text.find("cluster.1.name = " + TrimBlanks(m44->name) + "\ncluster.1.stars = 12\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("cluster.1.mark = wrong\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("tolerance_cluster_modulus_floor_mag = 0.15\n"), std::string::npos) << text;
+    // Each group's section holds its diagram as inline SVG, each with its own clip path.
+    const std::string html = GradeHtml(report);
+    const auto second = html.find("<h2 id=\"g-BBbb\"");
+    ASSERT_NE(second, std::string::npos);
+    for (const auto& [from, to] : {std::pair{html.find("<h2 id=\"g-AAaa\""), second}, std::pair{second, html.size()}}) {
+        const std::string section = html.substr(from, to - from);
+        EXPECT_NE(section.find("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"640\""), std::string::npos);
+        EXPECT_NE(section.find("Colour-magnitude diagram of " + TrimBlanks(m44->name)), std::string::npos);
+    }
+    EXPECT_NE(html.find("url(#clip-g0-0)"), std::string::npos);
+    EXPECT_NE(html.find("url(#clip-g1-0)"), std::string::npos);
+    EXPECT_EQ(html.find("<?xml"), std::string::npos);
 }
 
 TEST(ToleranceFileTest, SetsEachToleranceAndNamesABadLine) {
-    const ToleranceRead ok = ParseTolerances("# class of 2002\nphotometry_sigma = 2\nz_relative=0.05\nsp_type_subclasses = 1\n");
+    const ToleranceRead ok = ParseTolerances(
+        "# class of 2002\nphotometry_sigma = 2\nz_relative=0.05\nsp_type_subclasses = 1\ncluster_modulus_sigma = 2.5\n"
+        "cluster_modulus_floor_mag = 0.3\n");
     EXPECT_TRUE(ok.error.empty()) << ok.error;
     EXPECT_EQ(ok.tolerances.photometrySigma, 2);
     EXPECT_EQ(ok.tolerances.zRelative, 0.05);
     EXPECT_EQ(ok.tolerances.subclasses, 1);
     EXPECT_EQ(ok.tolerances.photometryFloor, Tolerances{}.photometryFloor);
+    EXPECT_EQ(ok.tolerances.clusterSigma, 2.5);
+    EXPECT_EQ(ok.tolerances.clusterFloor, 0.3);
     for (const char* bad : {"photometry_sigma = x\n", "colour = 2\n", "z_absolute = -1\n"})
         EXPECT_NE(ParseTolerances(std::string("\n") + bad).error.find("line 2"), std::string::npos) << bad;
 }

@@ -160,8 +160,13 @@ void RegisterJournalCommands(tool::Registry& registry) {
         "sp_type_subclasses (2); Z within z_absolute (0.002) + z_relative (0.03) x z; a pulse delay between\n"
         "two channels of a recording within pulsar_samples (3) sample intervals + half the pulse width of the\n"
         "catalog DM's delay (modulo the period). A value no journal record accounts for is unidentifiable.\n"
+        "B and V of three or more stars the cluster tools list with a cluster: the cluster's distance modulus\n"
+        "from the analysis window's ZAMS fit, against the same fit of the stars' catalog B and V, within\n"
+        "cluster_modulus_sigma (3) errors of the group's fit, at least cluster_modulus_floor_mag (0.15); keys\n"
+        "clusters, cluster.N.name, stars, distance_modulus, distance_modulus_error, key_distance_modulus,\n"
+        "key_distance_modulus_error, mark.\n"
         "--tolerances FILE sets them as \"name = value\" lines. --csv OUT: one row a value; --html OUT: one\n"
-        "self-contained page.\n");
+        "self-contained page, with each group's diagrams as the analysis window draws them.\n");
 }
 
 }  // namespace qnr::journal
