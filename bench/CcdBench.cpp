@@ -11,28 +11,14 @@
 #include "catalogs/SkyCatalogs.h"
 #include "ccd/CCD_Fits.h"
 #include "ccd/CCD_Img.h"
+#include "BenchServices.h"
 
 namespace {
 
 using namespace qnr;
 
-class BenchClock final : public platform::Clock {
-public:
-    double localDayNumber() override { return 37360.5; }
-    std::uint32_t tickMs() override { return 1; }
-    std::uint64_t performanceCounter() override { return ++n; }
-    platform::TimeZoneInfo timeZone() override { return {}; }
-    std::uint64_t n = 1;
-};
-
-class QuietDialogs final : public platform::Dialogs {
-public:
-    platform::Answer ask(const platform::Message&) override { return platform::Answer::No; }
-    void beep() override {}
-    std::optional<std::string> inputLine(const std::string&, const std::string&, const std::string&) override {
-        return std::nullopt;
-    }
-};
+using bench::BenchClock;
+using bench::QuietDialogs;
 
 constexpr double Ra0 = 7.4777, Dec0 = 20.9117;
 

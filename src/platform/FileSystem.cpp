@@ -45,6 +45,29 @@ int IoCodeFromErrno(int err) {
     }
 }
 
+namespace {
+
+// Every byte written (through interrupted and partial writes), on disk before
+// the descriptor closes; the first failure's code.
+int WriteAllAndClose(int fd, const Bytes& bytes) {
+    std::size_t done = 0;
+    int code = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            code = IoCodeFromErrno(errno);
+            break;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (code == 0 && ::fsync(fd) != 0) code = IoCodeFromErrno(errno);
+    if (::close(fd) != 0 && code == 0) code = IoCodeFromErrno(errno);
+    return code;
+}
+
+}  // namespace
+
 std::string WithTrailingSlash(const std::string& folder) {
     if (folder.empty() || folder.back() == '/') return folder;
     return folder + "/";
@@ -159,19 +182,7 @@ int StdFileSystem::writeFileAtomic(const std::string& path, const Bytes& bytes) 
     const std::string temp = path + ".new~";
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return IoCodeFromErrno(errno);
-    std::size_t done = 0;
-    int code = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            code = IoCodeFromErrno(errno);
-            break;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    if (code == 0 && ::fsync(fd) != 0) code = IoCodeFromErrno(errno);
-    if (::close(fd) != 0 && code == 0) code = IoCodeFromErrno(errno);
+    int code = WriteAllAndClose(fd, bytes);
     if (code == 0 && std::rename(temp.c_str(), path.c_str()) != 0) code = IoCodeFromErrno(errno);
     if (code != 0) ::unlink(temp.c_str());
     return code;
@@ -207,20 +218,7 @@ int StdFileSystem::appendRecord(const std::string& path, const Bytes& line) {
     if (::fstat(fd, &st) == 0 && st.st_size > 0 && ::pread(fd, &last, 1, st.st_size - 1) == 1 && last != '\n')
         bytes.push_back('\n');
     bytes.insert(bytes.end(), line.begin(), line.end());
-    int code = 0;
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            code = IoCodeFromErrno(errno);
-            break;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    if (code == 0 && ::fsync(fd) != 0) code = IoCodeFromErrno(errno);
-    if (::close(fd) != 0 && code == 0) code = IoCodeFromErrno(errno);
-    return code;
+    return WriteAllAndClose(fd, bytes);
 }
 
 int StdFileSystem::copyFile(const std::string& from, const std::string& to) {

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/Inputs.h"
 #include "analysis/win/AnalysisForm.h"
 #include "app/win/Zarn_Obs.h"
 #include "journal/cli/JournalCommands.h"
@@ -149,19 +150,7 @@ std::vector<std::string> ShowAndSaveResults(test::LabSession& lab, const std::st
     user.answerFileDialog(QString::fromStdString(file));
     if (!user.choose(*list, {"List", "Save Text", "As Displayed..."})) return {};
     const auto bytes = test::ReadAll(file);
-    std::vector<std::string> lines;
-    std::string line;
-    for (char c : bytes) {
-        if (c == '\n') {
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            lines.push_back(line);
-            line.clear();
-        } else {
-            line += c;
-        }
-    }
-    if (!line.empty()) lines.push_back(line);
-    return lines;
+    return analysis::SplitLines(std::string(bytes.begin(), bytes.end()));
 }
 
 // A saved line's object ID and its B and V (magnitude columns after the ID and the date).
