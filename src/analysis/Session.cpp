@@ -155,8 +155,6 @@ Plot AnalysisSession::ColourMagnitudePlot() const {
         xs.push_back(*x);
         ys.push_back(*y);
     }
-    FitAxis(plot.x, xs);
-    FitAxis(plot.y, ys);
     plot.series.push_back(std::move(stars));
     if (zamsShown && OverlayPossible()) {
         Series curve;
@@ -171,8 +169,16 @@ Plot AnalysisSession::ColourMagnitudePlot() const {
             if (!x || !y) continue;
             curve.points.push_back({*x + ax * ebv, *y + ay * ebv + (cmdY.colour() ? 0 : distanceModulus), 0, 0, {}});
         }
+        // Before the first star is recorded the axes show the sequence, not an empty unit square.
+        if (xs.empty())
+            for (const PlotPoint& p : curve.points) {
+                xs.push_back(p.x);
+                ys.push_back(p.y);
+            }
         plot.series.push_back(std::move(curve));
     }
+    FitAxis(plot.x, xs);
+    FitAxis(plot.y, ys);
     return plot;
 }
 

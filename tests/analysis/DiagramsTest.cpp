@@ -199,6 +199,22 @@ TEST(Session, ColourMagnitudeDiagramAndTheSlidingZams) {
     ASSERT_NE(row, zams.points.end());
     EXPECT_NEAR(row->y, 7.81, 1e-9);
 
+    // Before any star is recorded the axes take in the sequence the student slides.
+    {
+        AnalysisSession empty;
+        empty.SetZams(test::BundledZams());
+        empty.distanceModulus = 6.0;
+        const Plot none = empty.BuildPlot();
+        ASSERT_EQ(none.series.size(), 2u);
+        ASSERT_FALSE(none.series[1].points.empty());
+        for (const PlotPoint& p : none.series[1].points) {
+            EXPECT_GE(p.y, none.y.min);
+            EXPECT_LE(p.y, none.y.max);
+            EXPECT_GE(p.x, none.x.min);
+            EXPECT_LE(p.x, none.x.max);
+        }
+    }
+
     // Dragging by +0.05 in B-V is 0.05 more reddening, which also dims by 0.155; the rest of
     // a 0.5 mag drag is distance. Reddening never goes below 0.
     session.SlideZams(0.05, 0.5);
