@@ -426,7 +426,7 @@ void TEqWdDisplay::ShowRows(const std::vector<std::string>& rows) {
 
 TSpClassify::TSpClassify(platform::Services& services, app::OptsRec& opts, ClassifyLinks links,
                          ResultsLinks results, QWidget* parent)
-    : QMainWindow(parent),
+    : TSpectrumToolWindow(parent),
       services_(services),
       opts_(opts),
       tool_(services, opts, [&] {
@@ -601,17 +601,6 @@ TSpClassify::TSpClassify(platform::Services& services, app::OptsRec& opts, Class
 
 TSpClassify::~TSpClassify() = default;
 
-void TSpClassify::SetSharedDialogs(help::THelpLstDlg* chooser, help::THelpWin* viewer) {
-    helpChooser_ = chooser;
-    helpViewer_ = viewer;
-}
-
-void TSpClassify::OpenFromMain() {
-    show();
-    raise();
-    activateWindow();
-}
-
 void TSpClassify::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     tool_.Show();
@@ -621,14 +610,11 @@ void TSpClassify::showEvent(QShowEvent* event) {
     Sync();
 }
 
-void TSpClassify::closeEvent(QCloseEvent* event) {
+void TSpClassify::BeforeHide() {
     if (lines_) lines_->close();
     if (rangeDialog)
         if (QWidget* range = rangeDialog(); range && range->isVisible()) range->close();
     if (measure_.measuring()) CnclBtnClick();
-    event->accept();
-    hide();
-    if (onHidden) onHidden();
 }
 
 bool TSpClassify::eventFilter(QObject* watched, QEvent* event) {

@@ -17,6 +17,7 @@
 #include "spectroscopy/SpClass.h"
 #include "spectroscopy/SpectLns.h"
 #include "spectroscopy/win/KeypadCursor.h"
+#include "spectroscopy/win/ToolWindow.h"
 
 class QAction;
 class QActionGroup;
@@ -133,19 +134,13 @@ public:
     QAction* Close1 = nullptr;
 };
 
-class TSpClassify : public QMainWindow {
+class TSpClassify : public TSpectrumToolWindow {
     Q_OBJECT
 public:
     TSpClassify(platform::Services& services, app::OptsRec& opts, ClassifyLinks links, ResultsLinks results,
                 QWidget* parent = nullptr);
     ~TSpClassify() override;
 
-    void SetSharedDialogs(help::THelpLstDlg* chooser, help::THelpWin* viewer);
-    // The main window's menu command.
-    void OpenFromMain();
-    // What the main window learns when this window closes.
-    std::function<void()> onHidden;
-    std::function<void()> showMain;
     std::function<void()> showRange;
     // The range dialog showRange opens, closed with this window.
     std::function<QWidget*()> rangeDialog;
@@ -211,7 +206,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
+    void BeforeHide() override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -242,8 +237,6 @@ private:
     TEqWdDisplay* ewDisplay_ = nullptr;
     QMenu* popup_ = nullptr;
     help::NamedHelpList helpList_;
-    help::THelpLstDlg* helpChooser_ = nullptr;
-    help::THelpWin* helpViewer_ = nullptr;
     int atlasChoice_ = -1, programChoice_ = -1;
     bool rightDrag_ = false;
 };

@@ -304,7 +304,7 @@ bool TSpecDsplyRngDlg::Run(Extended fullLow, Extended fullHigh, Extended viewLow
 
 TSpectrumEngine::TSpectrumEngine(platform::Services& services, app::OptsRec& opts, MeasureLinks links,
                                  ResultsLinks results, QWidget* parent)
-    : QMainWindow(parent), services_(services), opts_(opts), core_(services, opts, std::move(links)),
+    : TSpectrumToolWindow(parent), services_(services), opts_(opts), core_(services, opts, std::move(links)),
       results_(std::move(results)) {
     setObjectName(QStringLiteral("TSpectrumEngine"));
     setWindowTitle(QStringLiteral("Toval Spectrum Measuring Engine"));
@@ -440,17 +440,6 @@ TSpectrumEngine::TSpectrumEngine(platform::Services& services, app::OptsRec& opt
 
 TSpectrumEngine::~TSpectrumEngine() = default;
 
-void TSpectrumEngine::SetSharedDialogs(help::THelpLstDlg* chooser, help::THelpWin* viewer) {
-    helpChooser_ = chooser;
-    helpViewer_ = viewer;
-}
-
-void TSpectrumEngine::OpenFromMain() {
-    show();
-    raise();
-    activateWindow();
-}
-
 void TSpectrumEngine::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (!helpSetUp_) {
@@ -461,12 +450,6 @@ void TSpectrumEngine::showEvent(QShowEvent* event) {
     }
     core_.Show();
     Sync();
-}
-
-void TSpectrumEngine::closeEvent(QCloseEvent* event) {
-    event->accept();
-    hide();
-    if (onHidden) onHidden();
 }
 
 void TSpectrumEngine::MeasTimerTimer() { keypad_.Tick(); }

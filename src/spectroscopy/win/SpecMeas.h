@@ -14,6 +14,7 @@
 #include "platform/Services.h"
 #include "spectroscopy/SpecMeas.h"
 #include "spectroscopy/win/KeypadCursor.h"
+#include "spectroscopy/win/ToolWindow.h"
 
 class QAction;
 class QCheckBox;
@@ -99,17 +100,13 @@ private:
     bool syncing_ = false;
 };
 
-class TSpectrumEngine : public QMainWindow {
+class TSpectrumEngine : public TSpectrumToolWindow {
     Q_OBJECT
 public:
     TSpectrumEngine(platform::Services& services, app::OptsRec& opts, MeasureLinks links, ResultsLinks results,
                     QWidget* parent = nullptr);
     ~TSpectrumEngine() override;
 
-    void SetSharedDialogs(help::THelpLstDlg* chooser, help::THelpWin* viewer);
-    void OpenFromMain();
-    std::function<void()> onHidden;
-    std::function<void()> showMain;
 
     SpectrumEngine& engine() { return core_; }
     TFileSelectList1* chooser() { return chooser_; }
@@ -152,7 +149,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
 
@@ -177,8 +173,6 @@ private:
     TCompLineForm1* lineForm_ = nullptr;
     TSpecDsplyRngDlg* rangeDlg_ = nullptr;
     std::unique_ptr<help::HelpList> helpList_;
-    help::THelpLstDlg* helpChooser_ = nullptr;
-    help::THelpWin* helpViewer_ = nullptr;
     bool helpSetUp_ = false;
     bool syncing_ = false;
     bool cursorShown_ = false;
