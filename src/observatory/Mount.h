@@ -51,6 +51,30 @@ struct ClockTexts {
     std::string universal;  // UTClock "hh:mm:ss"
 };
 
+// The drive pieces the optical mount and the radio telescope share.
+
+// "North", "South", "East", "West" for the horizon-limit message.
+const char* DirectionName(Direction d);
+// The slew a key stands for: E, N, S, W, or 4, 8, 2, 6 on the keypad.
+Direction DirectionForKey(int key, bool keypad);
+// Whether a position clears the site's horizon limit (latitude and limit in radians).
+bool AboveHorizon(Extended latitude, Extended horizonLimit, Extended decDegrees, Extended hourAngleHours);
+
+// Where one manual-slew step would take the telescope. North and south move
+// the declination by `step` degrees (reversed past a pole); crossing a pole
+// folds the declination back and turns the right ascension and hour angle
+// through 12 hours. East and west move the right ascension by `step` hours.
+struct SlewStep {
+    Extended dec = 0, ra = 0, ha = 0;  // ra not yet normalized
+    bool overPole = false;
+};
+SlewStep StepManualSlew(Direction d, Extended step, Extended dec, Extended ra, Extended ha, bool poleFlip);
+
+// "Terminate Current Slew?" while a programmed slew runs: its timer is held
+// (and `paused` set, for the ticks of the box's nested event loop) until the
+// answer. True when it is to end; otherwise the timer runs on.
+bool AskTerminateSlew(platform::Dialogs& dialogs, bool& timerActive, bool& paused);
+
 // Calls out of the mount to the field view and the window.
 class MountHost {
 public:

@@ -42,13 +42,8 @@ struct RadioControls {
     bool onHelpVisible = false, topicsVisible = false, userHelpVisible = false;
 };
 
-struct RadioClockTexts {
-    std::string date;        // DateTxt
-    std::string localTime;   // LTTxt "hh:mm:ss"
-    std::string julianDate;  // JDTxt, 6 decimals
-    std::string sidereal;    // "hh:mm:ss"
-    std::string universal;   // "hh:mm:ss"
-};
+// The same five clock displays as the optical telescope's.
+using RadioClockTexts = observatory::ClockTexts;
 
 struct SiteTexts {
     std::string name, longitude, latitude;  // StatnTxt and the two coordinates
