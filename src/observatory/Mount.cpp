@@ -35,6 +35,20 @@ const char* DirectionName(Direction d) {
     }
 }
 
+void SetDirectionButtons(DirectionButtons& b, bool on, bool free, Direction held, bool poleFlip) {
+    b.nEnabled = on && (free || held == Direction::North);
+    b.sEnabled = on && (free || held == Direction::South);
+    b.eEnabled = on && (free || held == Direction::East);
+    b.wEnabled = on && (free || held == Direction::West);
+    b.nCaption = poleFlip ? "S" : "N";
+    b.sCaption = poleFlip ? "N" : "S";
+}
+
+bool DirectionEnabled(const DirectionButtons& b, Direction d) {
+    return (d == Direction::North && b.nEnabled) || (d == Direction::South && b.sEnabled) ||
+           (d == Direction::East && b.eEnabled) || (d == Direction::West && b.wEnabled);
+}
+
 Direction DirectionForKey(int key, bool keypad) {
     const int k = std::toupper(key);
     if (keypad) {
@@ -252,19 +266,13 @@ void TelescopeMount::SetInstrumentOpen(bool open) {
 void TelescopeMount::UpdateControlsForDrive() {
     bool on = tracking_;
     bool free = manual_ == Direction::None && !programmed_;
-    // During a manual slew only the held button stays usable (for its release).
-    controls_.nEnabled = on && (free || manual_ == Direction::North);
-    controls_.sEnabled = on && (free || manual_ == Direction::South);
-    controls_.eEnabled = on && (free || manual_ == Direction::East);
-    controls_.wEnabled = on && (free || manual_ == Direction::West);
+    SetDirectionButtons(controls_, on, free, manual_, poleFlip_);
     controls_.rateEnabled = on && free;
     controls_.slewMenuEnabled = on && manual_ == Direction::None;
     controls_.viewEnabled = on && !instrumentOpen_;
     controls_.instrumentEnabled = on && !instrumentOpen_;
     controls_.readingEnabled = on && telescopeView_ && !instrumentOpen_;
     controls_.driveLit = on;
-    controls_.nCaption = poleFlip_ ? "S" : "N";
-    controls_.sCaption = poleFlip_ ? "N" : "S";
 }
 
 void TelescopeMount::SetDrive(bool on) {
@@ -336,9 +344,7 @@ void TelescopeMount::ClockTick() {
 
 void TelescopeMount::PressDirection(Direction d) {
     if (d == Direction::None || manual_ != Direction::None || programmed_) return;
-    bool enabled = (d == Direction::North && controls_.nEnabled) || (d == Direction::South && controls_.sEnabled) ||
-                   (d == Direction::East && controls_.eEnabled) || (d == Direction::West && controls_.wEnabled);
-    if (!enabled) return;
+    if (!DirectionEnabled(controls_, d)) return;
     Extended mag = magnification();
     decStep_ = raStep_ = 0;
     switch (d) {

@@ -16,10 +16,19 @@ namespace qnr::observatory {
 enum class Direction { None, North, South, East, West };
 enum class InputEpoch { J2000, B1950 };
 
-// What the window's controls show; read after each operation.
-struct MountControls {
+// The four direction buttons as a telescope's controls show them.
+struct DirectionButtons {
     bool nEnabled = false, sEnabled = false, eEnabled = false, wEnabled = false;
     std::string nCaption = "N", sCaption = "S";
+};
+// With the drive usable (`on`) the buttons are enabled while no slew runs
+// (`free`); during a manual slew only the held one stays, for its release.
+// Past a pole N and S swap captions.
+void SetDirectionButtons(DirectionButtons& b, bool on, bool free, Direction held, bool poleFlip);
+bool DirectionEnabled(const DirectionButtons& b, Direction d);
+
+// What the window's controls show; read after each operation.
+struct MountControls : DirectionButtons {
     bool nLit = false, sLit = false, eLit = false, wLit = false;
     bool driveLit = false;         // DrvOnLed
     bool rateEnabled = false;      // RateSlider

@@ -166,13 +166,9 @@ void RadioTelescope::UpdateControls() {
     const bool free = manual_ == Direction::None && !programmed_;
     c.trackingVisible = !transit;
     c.driveOn = tracking_;
-    // During a manual slew only the held button stays usable, for its release.
-    c.nEnabled = on && (free || manual_ == Direction::North);
-    c.sEnabled = on && (free || manual_ == Direction::South);
-    c.eEnabled = !transit && on && (free || manual_ == Direction::East);
-    c.wEnabled = !transit && on && (free || manual_ == Direction::West);
-    c.nCaption = poleFlip_ ? "S" : "N";
-    c.sCaption = poleFlip_ ? "N" : "S";
+    observatory::SetDirectionButtons(c, on, free, manual_, poleFlip_);
+    // A meridian telescope moves in declination only.
+    if (transit) c.eEnabled = c.wEnabled = false;
     c.rateEnabled = on && free;
     c.slewMenuEnabled = on && manual_ == Direction::None;
     c.receiverEnabled = on;
@@ -203,10 +199,7 @@ void RadioTelescope::SetDrive(bool on) {
 
 void RadioTelescope::PressDirection(Direction d) {
     if (d == Direction::None || manual_ != Direction::None || programmed_) return;
-    const RadioControls& c = controls_;
-    const bool enabled = (d == Direction::North && c.nEnabled) || (d == Direction::South && c.sEnabled) ||
-                         (d == Direction::East && c.eEnabled) || (d == Direction::West && c.wEnabled);
-    if (!enabled) return;
+    if (!observatory::DirectionEnabled(controls_, d)) return;
     switch (d) {
     case Direction::North: step_ = rate_ / 3600; break;
     case Direction::South: step_ = -rate_ / 3600; break;

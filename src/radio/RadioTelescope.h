@@ -25,9 +25,7 @@ using observatory::SkyCoordsDialogModel;
 std::string RateLabel(int index);
 
 // What the window's controls show; read after each operation.
-struct RadioControls {
-    bool nEnabled = false, sEnabled = false, eEnabled = false, wEnabled = false;
-    std::string nCaption = "N", sCaption = "S";
+struct RadioControls : observatory::DirectionButtons {
     bool trackingVisible = false;  // DriveBtn, ClockLbl, EBtn and WBtn
     bool driveOn = false;          // ClockLbl "On" / "Off"
     bool rateEnabled = false;
