@@ -366,14 +366,9 @@ void TObsrvtry::closeEvent(QCloseEvent* event) {
 
 bool TObsrvtry::eventFilter(QObject* watched, QEvent* event) {
     if (watched == CRT1 && CrtEvent(event)) return true;
-    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->isAutoRepeat()) return false;
-        bool keypad = key->modifiers() & Qt::KeypadModifier;
-        int code = key->key();
-        if (code < 0 || code > 0x7F) return QMainWindow::eventFilter(watched, event);
-        if (event->type() == QEvent::KeyPress) {
-            if (mount_->KeyPress(code, keypad)) {
+    if (const auto key = SlewKeyOf(event)) {
+        if (key->press) {
+            if (mount_->KeyPress(key->code, key->keypad)) {
                 SlewButton* b = mount_->controls().nLit ? NBtn
                                 : mount_->controls().sLit ? SBtn
                                 : mount_->controls().eLit ? EBtn
@@ -383,7 +378,7 @@ bool TObsrvtry::eventFilter(QObject* watched, QEvent* event) {
                 SyncTimers();
                 return true;
             }
-        } else if (mount_->KeyRelease(code, keypad)) {
+        } else if (mount_->KeyRelease(key->code, key->keypad)) {
             SyncControls();
             SyncTimers();
             return true;
@@ -444,22 +439,12 @@ void TObsrvtry::ShowPosition() {
 }
 
 void TObsrvtry::ShowClock() {
-    const ClockTexts& c = mount_->clockTexts();
-    DateTxt->setText(ToQString(c.date));
-    LTTxt->setText(ToQString(c.localTime));
-    JDTxt->setText(ToQString(c.julianDate));
-    LSTClock->setText(ToQString(c.sidereal));
-    UTClock->setText(ToQString(c.universal));
+    ShowClockTexts(mount_->clockTexts(), DateTxt, LTTxt, JDTxt, LSTClock, UTClock);
 }
 
 void TObsrvtry::SyncControls() {
     const MountControls& c = mount_->controls();
-    NBtn->setEnabled(c.nEnabled);
-    SBtn->setEnabled(c.sEnabled);
-    EBtn->setEnabled(c.eEnabled);
-    WBtn->setEnabled(c.wEnabled);
-    NBtn->setText(ToQString(c.nCaption));
-    SBtn->setText(ToQString(c.sCaption));
+    ShowDirectionButtons(c, NBtn, SBtn, EBtn, WBtn);
     NLed->setLit(c.nLit);
     SLed->setLit(c.sLit);
     ELed->setLit(c.eLit);
@@ -489,6 +474,32 @@ void TObsrvtry::SyncTimers() {
         else
             SlewTimer2_.stop();
     }
+}
+
+void ShowDirectionButtons(const DirectionButtons& b, SlewButton* n, SlewButton* s, SlewButton* e, SlewButton* w) {
+    n->setEnabled(b.nEnabled);
+    s->setEnabled(b.sEnabled);
+    e->setEnabled(b.eEnabled);
+    w->setEnabled(b.wEnabled);
+    n->setText(ToQString(b.nCaption));
+    s->setText(ToQString(b.sCaption));
+}
+
+void ShowClockTexts(const ClockTexts& c, QWidget* date, QWidget* localTime, QWidget* julianDate, QWidget* sidereal,
+                    QWidget* universal) {
+    // Labels and digit displays both take their text through the "text" property.
+    date->setProperty("text", ToQString(c.date));
+    localTime->setProperty("text", ToQString(c.localTime));
+    julianDate->setProperty("text", ToQString(c.julianDate));
+    sidereal->setProperty("text", ToQString(c.sidereal));
+    universal->setProperty("text", ToQString(c.universal));
+}
+
+std::optional<SlewKeyEvent> SlewKeyOf(const QEvent* event) {
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return std::nullopt;
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    if (key->isAutoRepeat() || key->key() < 0 || key->key() > 0x7F) return std::nullopt;
+    return SlewKeyEvent{key->key(), (key->modifiers() & Qt::KeypadModifier) != 0, event->type() == QEvent::KeyPress};
 }
 
 bool RunSkyCoordsDialog(QWidget* parent, SkyCoordsDialogModel& model,

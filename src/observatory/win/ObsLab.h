@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "help/Helplst.h"
 #include "observatory/FieldView.h"
@@ -234,6 +235,25 @@ private:
     help::THelpWin* helpViewer_ = nullptr;
     help::TGetSrchStrDlg* search_ = nullptr;
 };
+
+// The panel pieces every telescope window shares.
+
+// The direction buttons' enabling and (past a pole) captions.
+void ShowDirectionButtons(const DirectionButtons& b, SlewButton* n, SlewButton* s, SlewButton* e, SlewButton* w);
+
+// Puts the clock texts on a panel's date, local time, Julian date, sidereal
+// and universal time displays (labels and digit displays alike).
+void ShowClockTexts(const ClockTexts& c, QWidget* date, QWidget* localTime, QWidget* julianDate, QWidget* sidereal,
+                    QWidget* universal);
+
+// A key event as the slew keys read it; nullopt for other events, auto-repeats
+// and keys outside the seven-bit range.
+struct SlewKeyEvent {
+    int code = 0;
+    bool keypad = false;
+    bool press = false;
+};
+std::optional<SlewKeyEvent> SlewKeyOf(const QEvent* event);
 
 // The coordinate dialog TSkyCoordsDlg over its model; true on an accepted OK.
 bool RunSkyCoordsDialog(QWidget* parent, SkyCoordsDialogModel& model,

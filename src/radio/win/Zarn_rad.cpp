@@ -427,22 +427,12 @@ void TRadioLab::ShowPosition() {
 }
 
 void TRadioLab::ShowClock() {
-    const RadioClockTexts& c = scope_->clockTexts();
-    DateTxt->setText(ToQString(c.date));
-    LTTxt->setText(ToQString(c.localTime));
-    JDTxt->setText(ToQString(c.julianDate));
-    LSTClock->setText(ToQString(c.sidereal));
-    UTClock->setText(ToQString(c.universal));
+    observatory::ShowClockTexts(scope_->clockTexts(), DateTxt, LTTxt, JDTxt, LSTClock, UTClock);
 }
 
 void TRadioLab::SyncControls() {
     const RadioControls& c = scope_->controls();
-    NBtn->setEnabled(c.nEnabled);
-    SBtn->setEnabled(c.sEnabled);
-    EBtn->setEnabled(c.eEnabled);
-    WBtn->setEnabled(c.wEnabled);
-    NBtn->setText(ToQString(c.nCaption));
-    SBtn->setText(ToQString(c.sCaption));
+    observatory::ShowDirectionButtons(c, NBtn, SBtn, EBtn, WBtn);
     DriveBtn->setVisible(c.trackingVisible);
     ClockLbl->setVisible(c.trackingVisible);
     EBtn->setVisible(c.trackingVisible);
@@ -577,14 +567,9 @@ void TRadioLab::changeEvent(QEvent* event) {
 
 bool TRadioLab::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) ShowFocusColours();
-    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->isAutoRepeat()) return false;
-        const bool keypad = key->modifiers() & Qt::KeypadModifier;
-        const int code = key->key();
-        if (code < 0 || code > 0x7F) return QMainWindow::eventFilter(watched, event);
-        if (event->type() == QEvent::KeyPress) {
-            if (scope_->KeyPress(code, keypad)) {
+    if (const auto key = observatory::SlewKeyOf(event)) {
+        if (key->press) {
+            if (scope_->KeyPress(key->code, key->keypad)) {
                 const bool ns = scope_->controls().nEnabled != scope_->controls().sEnabled;
                 observatory::SlewButton* b = ns ? (scope_->controls().nEnabled ? NBtn : SBtn)
                                                 : (scope_->controls().eEnabled ? EBtn : WBtn);
@@ -593,7 +578,7 @@ bool TRadioLab::eventFilter(QObject* watched, QEvent* event) {
                 SyncTimers();
                 return true;
             }
-        } else if (scope_->KeyRelease(code, keypad)) {
+        } else if (scope_->KeyRelease(key->code, key->keypad)) {
             ShowClock();
             SyncControls();
             SyncTimers();
