@@ -113,14 +113,7 @@ TObsrvtry::TObsrvtry(platform::Services& services, app::OptsRec& opts, ObsDateTi
 
 void TObsrvtry::BuildWindow() {
     ui::DigitGlyphs glyphs = ui::DigitGlyphs::Load(*services_.files, opts_.programFolder);
-    auto* central = new QWidget(this);
-    central->setObjectName("ObsPanel");
-    central->setAutoFillBackground(true);
-    QPalette pal = central->palette();
-    pal.setColor(QPalette::Window, QColor(44, 46, 50));
-    pal.setColor(QPalette::WindowText, QColor(200, 200, 200));
-    central->setPalette(pal);
-    setCentralWidget(central);
+    QWidget* central = MakeTelescopePanel(this, "ObsPanel");
     auto* top = new QHBoxLayout(central);
 
     auto* left = new QVBoxLayout;
@@ -275,22 +268,18 @@ void TObsrvtry::BuildWindow() {
         ForgetMarkedObject();
         RefreshView();
     });
-    auto bind = [this](SlewButton* b, Direction d) {
-        connect(b, &SlewButton::slewPressed, this, [this, d] {
+    BindDirectionButtons(
+        this, NBtn, SBtn, EBtn, WBtn,
+        [this](Direction d) {
             mount_->PressDirection(d);
             SyncControls();
             SyncTimers();
-        });
-        connect(b, &SlewButton::slewReleased, this, [this] {
+        },
+        [this] {
             mount_->ReleaseDirection();
             SyncControls();
             SyncTimers();
         });
-    };
-    bind(NBtn, Direction::North);
-    bind(SBtn, Direction::South);
-    bind(EBtn, Direction::East);
-    bind(WBtn, Direction::West);
 
     BuildListMenus();
     BuildFieldView();
@@ -462,18 +451,35 @@ void TObsrvtry::SyncControls() {
 }
 
 void TObsrvtry::SyncTimers() {
-    if (mount_->slewTimerActive() != SlewTimer_.isActive()) {
-        if (mount_->slewTimerActive())
-            SlewTimer_.start();
-        else
-            SlewTimer_.stop();
+    FollowTimer(SlewTimer_, mount_->slewTimerActive());
+    FollowTimer(SlewTimer2_, mount_->slewTimer2Active());
+}
+
+QWidget* MakeTelescopePanel(QMainWindow* window, const char* objectName) {
+    auto* central = new QWidget(window);
+    central->setObjectName(objectName);
+    central->setAutoFillBackground(true);
+    QPalette pal = central->palette();
+    pal.setColor(QPalette::Window, QColor(44, 46, 50));
+    pal.setColor(QPalette::WindowText, QColor(200, 200, 200));
+    central->setPalette(pal);
+    window->setCentralWidget(central);
+    return central;
+}
+
+void BindDirectionButtons(QObject* context, SlewButton* n, SlewButton* s, SlewButton* e, SlewButton* w,
+                          const std::function<void(Direction)>& pressed, const std::function<void()>& released) {
+    const std::pair<SlewButton*, Direction> buttons[] = {
+        {n, Direction::North}, {s, Direction::South}, {e, Direction::East}, {w, Direction::West}};
+    for (const auto& [b, d] : buttons) {
+        QObject::connect(b, &SlewButton::slewPressed, context, [pressed, d = d] { pressed(d); });
+        QObject::connect(b, &SlewButton::slewReleased, context, released);
     }
-    if (mount_->slewTimer2Active() != SlewTimer2_.isActive()) {
-        if (mount_->slewTimer2Active())
-            SlewTimer2_.start();
-        else
-            SlewTimer2_.stop();
-    }
+}
+
+void FollowTimer(QTimer& timer, bool active) {
+    if (active && !timer.isActive()) timer.start();
+    if (!active && timer.isActive()) timer.stop();
 }
 
 void ShowDirectionButtons(const DirectionButtons& b, SlewButton* n, SlewButton* s, SlewButton* e, SlewButton* w) {

@@ -238,6 +238,16 @@ private:
 
 // The panel pieces every telescope window shares.
 
+// The window's dark control panel, made its central widget.
+QWidget* MakeTelescopePanel(QMainWindow* window, const char* objectName);
+
+// Each direction button starts its slew while held and ends it on release.
+void BindDirectionButtons(QObject* context, SlewButton* n, SlewButton* s, SlewButton* e, SlewButton* w,
+                          const std::function<void(Direction)>& pressed, const std::function<void()>& released);
+
+// Starts or stops a window's timer as its core says.
+void FollowTimer(QTimer& timer, bool active);
+
 // The direction buttons' enabling and (past a pole) captions.
 void ShowDirectionButtons(const DirectionButtons& b, SlewButton* n, SlewButton* s, SlewButton* e, SlewButton* w);
 

@@ -90,14 +90,7 @@ TRadioLab::~TRadioLab() = default;
 
 void TRadioLab::BuildWindow() {
     ui::DigitGlyphs glyphs = ui::DigitGlyphs::Load(*services_.files, opts_.programFolder);
-    auto* central = new QWidget(this);
-    central->setObjectName("RadioPanel");
-    central->setAutoFillBackground(true);
-    QPalette pal = central->palette();
-    pal.setColor(QPalette::Window, QColor(44, 46, 50));
-    pal.setColor(QPalette::WindowText, QColor(200, 200, 200));
-    central->setPalette(pal);
-    setCentralWidget(central);
+    QWidget* central = observatory::MakeTelescopePanel(this, "RadioPanel");
     auto* top = new QHBoxLayout(central);
 
     auto* left = new QVBoxLayout;
@@ -224,23 +217,19 @@ void TRadioLab::BuildWindow() {
         SyncControls();
     });
     connect(RcvrBtn, &QPushButton::clicked, this, &TRadioLab::RcvrBtnClick);
-    auto bind = [this](observatory::SlewButton* b, Direction d) {
-        connect(b, &observatory::SlewButton::slewPressed, this, [this, d] {
+    observatory::BindDirectionButtons(
+        this, NBtn, SBtn, EBtn, WBtn,
+        [this](Direction d) {
             scope_->PressDirection(d);
             SyncControls();
             SyncTimers();
-        });
-        connect(b, &observatory::SlewButton::slewReleased, this, [this] {
+        },
+        [this] {
             scope_->ReleaseDirection();
             ShowClock();
             SyncControls();
             SyncTimers();
         });
-    };
-    bind(NBtn, Direction::North);
-    bind(SBtn, Direction::South);
-    bind(EBtn, Direction::East);
-    bind(WBtn, Direction::West);
 }
 
 void TRadioLab::BuildMenus() {
@@ -464,12 +453,8 @@ void TRadioLab::SyncControls() {
 }
 
 void TRadioLab::SyncTimers() {
-    auto follow = [](QTimer& timer, bool active) {
-        if (active && !timer.isActive()) timer.start();
-        if (!active && timer.isActive()) timer.stop();
-    };
-    follow(SlewTimer_, scope_->slewTimerActive());
-    follow(SlewTimer2_, scope_->programmedTimerActive());
+    observatory::FollowTimer(SlewTimer_, scope_->slewTimerActive());
+    observatory::FollowTimer(SlewTimer2_, scope_->programmedTimerActive());
 }
 
 void TRadioLab::ShowFocusColours() {
