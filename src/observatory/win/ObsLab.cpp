@@ -68,24 +68,10 @@ void SlewButton::Release() {
 
 namespace {
 
-ui::SevenSegmentDisplay* Display(QWidget* parent, const char* name, int cells, const ui::DigitGlyphs& glyphs) {
-    auto* d = new ui::SevenSegmentDisplay(parent);
-    d->setObjectName(name);
-    d->setCellCount(cells);
-    d->setGlyphs(glyphs);
-    return d;
-}
-
 ui::IndicatorLamp* Lamp(QWidget* parent, const char* name, QColor color) {
     auto* l = new ui::IndicatorLamp(parent);
     l->setObjectName(name);
     l->setColor(color);
-    return l;
-}
-
-QLabel* Caption(QWidget* parent, const QString& text) {
-    auto* l = new QLabel(text, parent);
-    l->setStyleSheet("color: #c8c8c8;");
     return l;
 }
 
@@ -147,38 +133,38 @@ void TObsrvtry::BuildWindow() {
     DateTxt = new QLabel(clockBox);
     DateTxt->setObjectName("DateTxt");
     cg->addWidget(DateTxt, 0, 0, 1, 4);
-    LTTxt = Display(clockBox, "LTTxt", 8, glyphs);
-    UTClock = Display(clockBox, "UTClock", 8, glyphs);
-    LSTClock = Display(clockBox, "LSTClock", 8, glyphs);
-    JDTxt = Display(clockBox, "JDTxt", 14, glyphs);
-    cg->addWidget(Caption(clockBox, "Local"), 1, 0);
+    LTTxt = PanelDisplay(clockBox, "LTTxt", 8, glyphs);
+    UTClock = PanelDisplay(clockBox, "UTClock", 8, glyphs);
+    LSTClock = PanelDisplay(clockBox, "LSTClock", 8, glyphs);
+    JDTxt = PanelDisplay(clockBox, "JDTxt", 14, glyphs);
+    cg->addWidget(PanelCaption(clockBox, "Local"), 1, 0);
     cg->addWidget(LTTxt, 1, 1);
-    cg->addWidget(Caption(clockBox, "UT"), 1, 2);
+    cg->addWidget(PanelCaption(clockBox, "UT"), 1, 2);
     cg->addWidget(UTClock, 1, 3);
-    cg->addWidget(Caption(clockBox, "LST"), 2, 0);
+    cg->addWidget(PanelCaption(clockBox, "LST"), 2, 0);
     cg->addWidget(LSTClock, 2, 1);
-    cg->addWidget(Caption(clockBox, "JD"), 3, 0);
+    cg->addWidget(PanelCaption(clockBox, "JD"), 3, 0);
     cg->addWidget(JDTxt, 3, 1, 1, 3);
     right->addWidget(clockBox);
 
     auto* posBox = new QGroupBox("Telescope Position (J2000.0)", central);
     auto* pg = new QGridLayout(posBox);
-    RAClock = Display(posBox, "RAClock", 8, glyphs);
-    RADSecs = Display(posBox, "RADSecs", 2, glyphs);
+    RAClock = PanelDisplay(posBox, "RAClock", 8, glyphs);
+    RADSecs = PanelDisplay(posBox, "RADSecs", 2, glyphs);
     SignChr = new QLabel(posBox);
     SignChr->setObjectName("SignChr");
     SignChr->setFixedWidth(18);
     SignChr->setAlignment(Qt::AlignCenter);
     SignChr->setStyleSheet("color: #ff3020; background: black; font-weight: bold; font-size: 16px;");
-    DecDrgs = Display(posBox, "DecDrgs", 2, glyphs);
-    DecMnScs = Display(posBox, "DecMnScs", 5, glyphs);
-    pg->addWidget(Caption(posBox, "RA"), 0, 0);
+    DecDrgs = PanelDisplay(posBox, "DecDrgs", 2, glyphs);
+    DecMnScs = PanelDisplay(posBox, "DecMnScs", 5, glyphs);
+    pg->addWidget(PanelCaption(posBox, "RA"), 0, 0);
     auto* raRow = new QHBoxLayout;
     raRow->addWidget(RAClock);
     raRow->addWidget(RADSecs);
     raRow->addStretch();
     pg->addLayout(raRow, 0, 1);
-    pg->addWidget(Caption(posBox, "Dec"), 1, 0);
+    pg->addWidget(PanelCaption(posBox, "Dec"), 1, 0);
     auto* decRow = new QHBoxLayout;
     decRow->addWidget(SignChr);
     decRow->addWidget(DecDrgs);
@@ -232,11 +218,11 @@ void TObsrvtry::BuildWindow() {
     InstSlider->setSweep(180);
     RdngBtn = new QPushButton("Access", ctl);
     RdngBtn->setObjectName("RdngBtn");
-    mg->addWidget(Caption(ctl, "Slew Rate"), 3, 0);
+    mg->addWidget(PanelCaption(ctl, "Slew Rate"), 3, 0);
     mg->addWidget(RateSlider, 4, 0);
-    mg->addWidget(Caption(ctl, "View"), 3, 1);
+    mg->addWidget(PanelCaption(ctl, "View"), 3, 1);
     mg->addWidget(ViewSlider, 4, 1);
-    mg->addWidget(Caption(ctl, "Instrument"), 3, 2);
+    mg->addWidget(PanelCaption(ctl, "Instrument"), 3, 2);
     mg->addWidget(InstSlider, 4, 2);
     mg->addWidget(RdngBtn, 5, 2);
     right->addWidget(ctl);
@@ -453,6 +439,20 @@ void TObsrvtry::SyncControls() {
 void TObsrvtry::SyncTimers() {
     FollowTimer(SlewTimer_, mount_->slewTimerActive());
     FollowTimer(SlewTimer2_, mount_->slewTimer2Active());
+}
+
+ui::SevenSegmentDisplay* PanelDisplay(QWidget* parent, const char* name, int cells, const ui::DigitGlyphs& glyphs) {
+    auto* d = new ui::SevenSegmentDisplay(parent);
+    d->setObjectName(name);
+    d->setCellCount(cells);
+    d->setGlyphs(glyphs);
+    return d;
+}
+
+QLabel* PanelCaption(QWidget* parent, const QString& text) {
+    auto* l = new QLabel(text, parent);
+    l->setStyleSheet("color: #c8c8c8;");
+    return l;
 }
 
 QWidget* MakeTelescopePanel(QMainWindow* window, const char* objectName) {

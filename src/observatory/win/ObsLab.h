@@ -20,6 +20,7 @@ class QLabel;
 class QMenu;
 
 namespace qnr::ui {
+class DigitGlyphs;
 class IndicatorLamp;
 class MultiPositionSwitch;
 class SevenSegmentDisplay;
@@ -237,6 +238,10 @@ private:
 };
 
 // The panel pieces every telescope window shares.
+
+// A named digit display and a light caption on the panel.
+ui::SevenSegmentDisplay* PanelDisplay(QWidget* parent, const char* name, int cells, const ui::DigitGlyphs& glyphs);
+QLabel* PanelCaption(QWidget* parent, const QString& text);
 
 // The window's dark control panel, made its central widget.
 QWidget* MakeTelescopePanel(QMainWindow* window, const char* objectName);

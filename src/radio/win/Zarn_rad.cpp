@@ -28,25 +28,13 @@
 
 namespace qnr::radio {
 
+using observatory::PanelCaption;
+using observatory::PanelDisplay;
 using ui::ToQString;
 
 namespace {
 
 constexpr const char* AboutVersion = "Version 1.001-32";
-
-ui::SevenSegmentDisplay* Display(QWidget* parent, const char* name, int cells, const ui::DigitGlyphs& glyphs) {
-    auto* d = new ui::SevenSegmentDisplay(parent);
-    d->setObjectName(name);
-    d->setCellCount(cells);
-    d->setGlyphs(glyphs);
-    return d;
-}
-
-QLabel* Caption(QWidget* parent, const QString& text) {
-    auto* l = new QLabel(text, parent);
-    l->setStyleSheet("color: #c8c8c8;");
-    return l;
-}
 
 QLabel* Readout(QWidget* parent, const char* name) {
     auto* l = new QLabel(parent);
@@ -109,9 +97,9 @@ void TRadioLab::BuildWindow() {
     LongTxt = Readout(siteBox, "LongTxt");
     LatTxt = Readout(siteBox, "LatTxt");
     sl->addWidget(StatnTxt, 0, 0, 1, 2);
-    sl->addWidget(Caption(siteBox, "Longitude"), 1, 0);
+    sl->addWidget(PanelCaption(siteBox, "Longitude"), 1, 0);
     sl->addWidget(LongTxt, 1, 1);
-    sl->addWidget(Caption(siteBox, "Latitude"), 2, 0);
+    sl->addWidget(PanelCaption(siteBox, "Latitude"), 2, 0);
     sl->addWidget(LatTxt, 2, 1);
     left->addWidget(siteBox);
     PlsrTxt = Readout(central, "PlsrTxt");
@@ -125,26 +113,26 @@ void TRadioLab::BuildWindow() {
     DateTxt = Readout(clockBox, "DateTxt");
     LTTxt = Readout(clockBox, "LTTxt");
     JDTxt = Readout(clockBox, "JDTxt");
-    LSTClock = Display(clockBox, "LSTClock", 8, glyphs);
-    UTClock = Display(clockBox, "UTClock", 8, glyphs);
+    LSTClock = PanelDisplay(clockBox, "LSTClock", 8, glyphs);
+    UTClock = PanelDisplay(clockBox, "UTClock", 8, glyphs);
     cg->addWidget(DateTxt, 0, 0, 1, 2);
-    cg->addWidget(Caption(clockBox, "Local Time"), 1, 0);
+    cg->addWidget(PanelCaption(clockBox, "Local Time"), 1, 0);
     cg->addWidget(LTTxt, 1, 1);
-    cg->addWidget(Caption(clockBox, "Julian Date"), 2, 0);
+    cg->addWidget(PanelCaption(clockBox, "Julian Date"), 2, 0);
     cg->addWidget(JDTxt, 2, 1);
-    cg->addWidget(Caption(clockBox, "LST"), 3, 0);
+    cg->addWidget(PanelCaption(clockBox, "LST"), 3, 0);
     cg->addWidget(LSTClock, 3, 1);
-    cg->addWidget(Caption(clockBox, "UT"), 4, 0);
+    cg->addWidget(PanelCaption(clockBox, "UT"), 4, 0);
     cg->addWidget(UTClock, 4, 1);
     right->addWidget(clockBox);
 
     auto* posBox = new QGroupBox("Telescope Position (J2000.0)", central);
     auto* pg = new QGridLayout(posBox);
-    RAClock = Display(posBox, "RAClock", 10, glyphs);
-    DecClock = Display(posBox, "DecClock", 9, glyphs);
-    pg->addWidget(Caption(posBox, "RA"), 0, 0);
+    RAClock = PanelDisplay(posBox, "RAClock", 10, glyphs);
+    DecClock = PanelDisplay(posBox, "DecClock", 9, glyphs);
+    pg->addWidget(PanelCaption(posBox, "RA"), 0, 0);
     pg->addWidget(RAClock, 0, 1);
-    pg->addWidget(Caption(posBox, "Dec"), 1, 0);
+    pg->addWidget(PanelCaption(posBox, "Dec"), 1, 0);
     pg->addWidget(DecClock, 1, 1);
     right->addWidget(posBox);
 
@@ -188,7 +176,7 @@ void TRadioLab::BuildWindow() {
     RateLbl->setObjectName("RateLbl");
     RateLbl->setAlignment(Qt::AlignCenter);
     RateLbl->setMinimumWidth(44);
-    RateCaption = Caption(ctl, "Slew Rate");
+    RateCaption = PanelCaption(ctl, "Slew Rate");
     RateCaption->setObjectName("RateCaption");
     rate->addWidget(RateCaption);
     rate->addWidget(RateDnBtn);
