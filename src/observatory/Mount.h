@@ -119,7 +119,36 @@ struct DialogTarget {
 };
 std::optional<DialogTarget> ReadCoordinatesDialog(const SkyCoordsDialogModel& dialog, platform::Dialogs& dialogs);
 
-class TelescopeMount {
+// The pointing and slew state every telescope keeps, with its readers.
+class TelescopeDrive {
+public:
+    Extended rightAscension() const { return ra_; }
+    Extended declination() const { return dec_; }
+    Extended hourAngle() const { return ha_; }
+    Extended siderealTime() const { return lst_; }
+    Extended targetRa() const { return targetRa_; }
+    Extended targetDec() const { return targetDec_; }
+    bool tracking() const { return tracking_; }
+    bool manualSlew() const { return manual_ != Direction::None; }
+    bool programmedSlew() const { return programmed_; }
+    bool poleFlip() const { return poleFlip_; }
+    // Arc seconds per slew tick.
+    Extended slewRate() const { return rate_; }
+
+protected:
+    ~TelescopeDrive() = default;
+
+    Extended ra_ = 0, dec_ = 0, ha_ = 0, lst_ = 0;  // hours, degrees, hours, hours
+    bool tracking_ = false;
+    Direction manual_ = Direction::None;  // the held direction of a manual slew
+    bool programmed_ = false;
+    bool poleFlip_ = false;
+    Extended rate_ = 0;
+    Extended targetRa_ = 0, targetDec_ = 0;  // J2000.0
+    InputEpoch inputEpoch_ = InputEpoch::J2000;
+};
+
+class TelescopeMount : public TelescopeDrive {
 public:
     // observationNow gives the observation clock's day number (real time + the
     // clock offset) and sets `clock` to it.
@@ -181,18 +210,7 @@ public:
     void PlaySound(const std::string& name);
     void StopSound();
 
-    // State.
-    Extended rightAscension() const { return ra_; }
-    Extended declination() const { return dec_; }
-    Extended hourAngle() const { return ha_; }
-    Extended siderealTime() const { return lst_; }
-    Extended targetRa() const { return targetRa_; }
-    Extended targetDec() const { return targetDec_; }
-    bool tracking() const { return tracking_; }
-    bool manualSlew() const { return manual_ != Direction::None; }
-    bool programmedSlew() const { return programmed_; }
-    bool poleFlip() const { return poleFlip_; }
-    Extended slewRate() const { return rate_; }
+    // State (the pointing's readers are the drive's).
     Extended magnification() const;
     int telescope() const { return telescope_; }
     Extended telescopeBaseMagnitude() const { return baseMag_; }
@@ -236,18 +254,11 @@ private:
     int finderOffset_ = 0, scopeOffset_ = 0;
     Extended camWidth_ = 0, camHeight_ = 0;
 
-    Extended ra_ = 0, dec_ = 0, ha_ = 0, lst_ = 0;
-    bool tracking_ = false;
-    Direction manual_ = Direction::None;
     Extended decStep_ = 0, raStep_ = 0;
-    bool programmed_ = false;
     bool slewFinished_ = false;
-    bool poleFlip_ = false;
     bool telescopeView_ = false;
     bool instrumentOpen_ = false;
-    Extended rate_ = 0;
-    Extended targetRa_ = 0, targetDec_ = 0, targetHa_ = 0;
-    InputEpoch inputEpoch_ = InputEpoch::J2000;
+    Extended targetHa_ = 0;
     bool raReached_ = false, decReached_ = false;
     bool movingNorth_ = true, movingEast_ = true;
     Extended progDecStep_ = 0, progRaStep_ = 0;
