@@ -1,5 +1,6 @@
 #include "observatory/Mount.h"
 
+#include <cctype>
 #include <cmath>
 
 #include "astro/Coords.h"
@@ -22,6 +23,8 @@ std::string Hms(Extended hours) {
     return ZeroPadded(s / 3600, 2) + ":" + ZeroPadded(s / 60 % 60, 2) + ":" + ZeroPadded(s % 60, 2);
 }
 
+}  // namespace
+
 const char* DirectionName(Direction d) {
     switch (d) {
     case Direction::North: return "North";
@@ -32,7 +35,71 @@ const char* DirectionName(Direction d) {
     }
 }
 
-}  // namespace
+void SetDirectionButtons(DirectionButtons& b, bool on, bool free, Direction held, bool poleFlip) {
+    b.nEnabled = on && (free || held == Direction::North);
+    b.sEnabled = on && (free || held == Direction::South);
+    b.eEnabled = on && (free || held == Direction::East);
+    b.wEnabled = on && (free || held == Direction::West);
+    b.nCaption = poleFlip ? "S" : "N";
+    b.sCaption = poleFlip ? "N" : "S";
+}
+
+bool DirectionEnabled(const DirectionButtons& b, Direction d) {
+    return (d == Direction::North && b.nEnabled) || (d == Direction::South && b.sEnabled) ||
+           (d == Direction::East && b.eEnabled) || (d == Direction::West && b.wEnabled);
+}
+
+Direction DirectionForKey(int key, bool keypad) {
+    const int k = std::toupper(key);
+    if (keypad) {
+        if (k == '4') return Direction::East;
+        if (k == '8') return Direction::North;
+        if (k == '2') return Direction::South;
+        if (k == '6') return Direction::West;
+    } else {
+        if (k == 'E') return Direction::East;
+        if (k == 'N') return Direction::North;
+        if (k == 'S') return Direction::South;
+        if (k == 'W') return Direction::West;
+    }
+    return Direction::None;
+}
+
+bool AboveHorizon(Extended latitude, Extended horizonLimit, Extended decDegrees, Extended hourAngleHours) {
+    const Extended d = decDegrees * DegToRad;
+    const Extended h = hourAngleHours * TwoPi / 24;
+    const Extended alt =
+        SafeArcSin(std::sin(d) * std::sin(latitude) + std::cos(d) * std::cos(latitude) * std::cos(h));
+    return alt > horizonLimit;
+}
+
+SlewStep StepManualSlew(Direction d, Extended step, Extended dec, Extended ra, Extended ha, bool poleFlip) {
+    SlewStep s{dec, ra, ha, false};
+    if (d == Direction::North || d == Direction::South) {
+        s.dec = dec + (poleFlip ? -step : step);
+        if (std::fabs(s.dec) > 90) {
+            s.overPole = true;
+            s.dec = (s.dec > 0 ? 180 : -180) - s.dec;
+            s.ra += 12;
+            s.ha += 12;
+        }
+    } else if (d == Direction::East || d == Direction::West) {
+        s.ra = ra + step;
+        s.ha = ha - step;
+    }
+    return s;
+}
+
+bool AskTerminateSlew(platform::Dialogs& dialogs, bool& timerActive, bool& paused) {
+    paused = true;
+    timerActive = false;
+    const platform::Answer a =
+        dialogs.ask({"Terminate Current Slew?", "Slew Suspended", platform::Buttons::YesNo, platform::Icon::Question});
+    paused = false;
+    if (a == platform::Answer::Yes) return true;
+    timerActive = true;
+    return false;
+}
 
 PositionTexts FormatPosition(Extended raHours, Extended decDegrees) {
     PositionTexts t;
@@ -175,11 +242,7 @@ void TelescopeMount::SetDeclination(Extended degrees) { dec_ = degrees; }
 bool TelescopeMount::HorizonTest(Extended decDegrees, Extended hourAngleHours) const {
     if (!opts_.limitSlewing) return true;
     if (std::fabs(dec_) > 90) return false;
-    Extended phi = opts_.siteLatitude;
-    Extended d = decDegrees * DegToRad;
-    Extended h = hourAngleHours * TwoPi / 24;
-    Extended alt = SafeArcSin(std::sin(d) * std::sin(phi) + std::cos(d) * std::cos(phi) * std::cos(h));
-    return alt > opts_.siteHorizonLimit;
+    return AboveHorizon(opts_.siteLatitude, opts_.siteHorizonLimit, decDegrees, hourAngleHours);
 }
 
 void TelescopeMount::SetRate(int index) {
@@ -203,19 +266,13 @@ void TelescopeMount::SetInstrumentOpen(bool open) {
 void TelescopeMount::UpdateControlsForDrive() {
     bool on = tracking_;
     bool free = manual_ == Direction::None && !programmed_;
-    // During a manual slew only the held button stays usable (for its release).
-    controls_.nEnabled = on && (free || manual_ == Direction::North);
-    controls_.sEnabled = on && (free || manual_ == Direction::South);
-    controls_.eEnabled = on && (free || manual_ == Direction::East);
-    controls_.wEnabled = on && (free || manual_ == Direction::West);
+    SetDirectionButtons(controls_, on, free, manual_, poleFlip_);
     controls_.rateEnabled = on && free;
     controls_.slewMenuEnabled = on && manual_ == Direction::None;
     controls_.viewEnabled = on && !instrumentOpen_;
     controls_.instrumentEnabled = on && !instrumentOpen_;
     controls_.readingEnabled = on && telescopeView_ && !instrumentOpen_;
     controls_.driveLit = on;
-    controls_.nCaption = poleFlip_ ? "S" : "N";
-    controls_.sCaption = poleFlip_ ? "N" : "S";
 }
 
 void TelescopeMount::SetDrive(bool on) {
@@ -287,9 +344,7 @@ void TelescopeMount::ClockTick() {
 
 void TelescopeMount::PressDirection(Direction d) {
     if (d == Direction::None || manual_ != Direction::None || programmed_) return;
-    bool enabled = (d == Direction::North && controls_.nEnabled) || (d == Direction::South && controls_.sEnabled) ||
-                   (d == Direction::East && controls_.eEnabled) || (d == Direction::West && controls_.wEnabled);
-    if (!enabled) return;
+    if (!DirectionEnabled(controls_, d)) return;
     Extended mag = magnification();
     decStep_ = raStep_ = 0;
     switch (d) {
@@ -335,28 +390,14 @@ void TelescopeMount::StopSlews() {
 
 void TelescopeMount::SlewTimerTick() {
     if (manual_ == Direction::None) return;
-    Extended newDec = dec_;
-    Extended newRa = ra_;
-    Extended newHa = ha_;
-    bool flipped = false;
-    if (manual_ == Direction::North || manual_ == Direction::South) {
-        newDec = dec_ + (poleFlip_ ? -decStep_ : decStep_);
-        if (std::fabs(newDec) > 90) {
-            services_.dialogs->beep();
-            flipped = true;
-            newDec = newDec > 0 ? 180 - newDec : -180 - newDec;
-            newRa += 12;
-            newHa += 12;
-        }
-    } else {
-        newRa = ra_ + raStep_;
-        newHa = ha_ - raStep_;
-    }
-    if (HorizonTest(newDec, newHa)) {
-        if (flipped) poleFlip_ = !poleFlip_;
-        ha_ = newHa;
-        SetRightAscension(newRa);
-        SetDeclination(newDec);
+    const bool northSouth = manual_ == Direction::North || manual_ == Direction::South;
+    const SlewStep s = StepManualSlew(manual_, northSouth ? decStep_ : raStep_, dec_, ra_, ha_, poleFlip_);
+    if (s.overPole) services_.dialogs->beep();
+    if (HorizonTest(s.dec, s.ha)) {
+        if (s.overPole) poleFlip_ = !poleFlip_;
+        ha_ = s.ha;
+        SetRightAscension(s.ra);
+        SetDeclination(s.dec);
         UpdateControlsForDrive();
         host_.PointingChanged();
     } else {
@@ -369,19 +410,7 @@ void TelescopeMount::SlewTimerTick() {
 
 bool TelescopeMount::KeyPress(int key, bool keypad) {
     if (manual_ != Direction::None) return false;
-    Direction d = Direction::None;
-    int k = std::toupper(key);
-    if (keypad) {
-        if (k == '4') d = Direction::East;
-        else if (k == '8') d = Direction::North;
-        else if (k == '2') d = Direction::South;
-        else if (k == '6') d = Direction::West;
-    } else {
-        if (k == 'E') d = Direction::East;
-        else if (k == 'N') d = Direction::North;
-        else if (k == 'S') d = Direction::South;
-        else if (k == 'W') d = Direction::West;
-    }
+    const Direction d = DirectionForKey(key, keypad);
     if (d == Direction::None) return false;
     PressDirection(d);
     return manual_ != Direction::None;
@@ -400,15 +429,7 @@ void TelescopeMount::SetTarget(Extended raHours, Extended decDegrees) {
 
 bool TelescopeMount::BeginSetCoordinates(SkyCoordsDialogModel& dialog) {
     if (programmed_) {
-        slewTimer2Paused_ = true;
-        slewTimer2_ = false;
-        platform::Answer a = services_.dialogs->ask(
-            {"Terminate Current Slew?", "Slew Suspended", platform::Buttons::YesNo, platform::Icon::Question});
-        slewTimer2Paused_ = false;
-        if (a == platform::Answer::Yes)
-            EndProgrammedSlew();
-        else
-            slewTimer2_ = true;
+        if (AskTerminateSlew(*services_.dialogs, slewTimer2_, slewTimer2Paused_)) EndProgrammedSlew();
         return false;
     }
     if (targetRa_ == 0 && targetDec_ == 0) {

@@ -16,10 +16,19 @@ namespace qnr::observatory {
 enum class Direction { None, North, South, East, West };
 enum class InputEpoch { J2000, B1950 };
 
-// What the window's controls show; read after each operation.
-struct MountControls {
+// The four direction buttons as a telescope's controls show them.
+struct DirectionButtons {
     bool nEnabled = false, sEnabled = false, eEnabled = false, wEnabled = false;
     std::string nCaption = "N", sCaption = "S";
+};
+// With the drive usable (`on`) the buttons are enabled while no slew runs
+// (`free`); during a manual slew only the held one stays, for its release.
+// Past a pole N and S swap captions.
+void SetDirectionButtons(DirectionButtons& b, bool on, bool free, Direction held, bool poleFlip);
+bool DirectionEnabled(const DirectionButtons& b, Direction d);
+
+// What the window's controls show; read after each operation.
+struct MountControls : DirectionButtons {
     bool nLit = false, sLit = false, eLit = false, wLit = false;
     bool driveLit = false;         // DrvOnLed
     bool rateEnabled = false;      // RateSlider
@@ -50,6 +59,30 @@ struct ClockTexts {
     std::string sidereal;   // LSTClock "hh:mm:ss"
     std::string universal;  // UTClock "hh:mm:ss"
 };
+
+// The drive pieces the optical mount and the radio telescope share.
+
+// "North", "South", "East", "West" for the horizon-limit message.
+const char* DirectionName(Direction d);
+// The slew a key stands for: E, N, S, W, or 4, 8, 2, 6 on the keypad.
+Direction DirectionForKey(int key, bool keypad);
+// Whether a position clears the site's horizon limit (latitude and limit in radians).
+bool AboveHorizon(Extended latitude, Extended horizonLimit, Extended decDegrees, Extended hourAngleHours);
+
+// Where one manual-slew step would take the telescope. North and south move
+// the declination by `step` degrees (reversed past a pole); crossing a pole
+// folds the declination back and turns the right ascension and hour angle
+// through 12 hours. East and west move the right ascension by `step` hours.
+struct SlewStep {
+    Extended dec = 0, ra = 0, ha = 0;  // ra not yet normalized
+    bool overPole = false;
+};
+SlewStep StepManualSlew(Direction d, Extended step, Extended dec, Extended ra, Extended ha, bool poleFlip);
+
+// "Terminate Current Slew?" while a programmed slew runs: its timer is held
+// (and `paused` set, for the ticks of the box's nested event loop) until the
+// answer. True when it is to end; otherwise the timer runs on.
+bool AskTerminateSlew(platform::Dialogs& dialogs, bool& timerActive, bool& paused);
 
 // Calls out of the mount to the field view and the window.
 class MountHost {
@@ -86,7 +119,36 @@ struct DialogTarget {
 };
 std::optional<DialogTarget> ReadCoordinatesDialog(const SkyCoordsDialogModel& dialog, platform::Dialogs& dialogs);
 
-class TelescopeMount {
+// The pointing and slew state every telescope keeps, with its readers.
+class TelescopeDrive {
+public:
+    Extended rightAscension() const { return ra_; }
+    Extended declination() const { return dec_; }
+    Extended hourAngle() const { return ha_; }
+    Extended siderealTime() const { return lst_; }
+    Extended targetRa() const { return targetRa_; }
+    Extended targetDec() const { return targetDec_; }
+    bool tracking() const { return tracking_; }
+    bool manualSlew() const { return manual_ != Direction::None; }
+    bool programmedSlew() const { return programmed_; }
+    bool poleFlip() const { return poleFlip_; }
+    // Arc seconds per slew tick.
+    Extended slewRate() const { return rate_; }
+
+protected:
+    ~TelescopeDrive() = default;
+
+    Extended ra_ = 0, dec_ = 0, ha_ = 0, lst_ = 0;  // hours, degrees, hours, hours
+    bool tracking_ = false;
+    Direction manual_ = Direction::None;  // the held direction of a manual slew
+    bool programmed_ = false;
+    bool poleFlip_ = false;
+    Extended rate_ = 0;
+    Extended targetRa_ = 0, targetDec_ = 0;  // J2000.0
+    InputEpoch inputEpoch_ = InputEpoch::J2000;
+};
+
+class TelescopeMount : public TelescopeDrive {
 public:
     // observationNow gives the observation clock's day number (real time + the
     // clock offset) and sets `clock` to it.
@@ -148,18 +210,7 @@ public:
     void PlaySound(const std::string& name);
     void StopSound();
 
-    // State.
-    Extended rightAscension() const { return ra_; }
-    Extended declination() const { return dec_; }
-    Extended hourAngle() const { return ha_; }
-    Extended siderealTime() const { return lst_; }
-    Extended targetRa() const { return targetRa_; }
-    Extended targetDec() const { return targetDec_; }
-    bool tracking() const { return tracking_; }
-    bool manualSlew() const { return manual_ != Direction::None; }
-    bool programmedSlew() const { return programmed_; }
-    bool poleFlip() const { return poleFlip_; }
-    Extended slewRate() const { return rate_; }
+    // State (the pointing's readers are the drive's).
     Extended magnification() const;
     int telescope() const { return telescope_; }
     Extended telescopeBaseMagnitude() const { return baseMag_; }
@@ -203,18 +254,11 @@ private:
     int finderOffset_ = 0, scopeOffset_ = 0;
     Extended camWidth_ = 0, camHeight_ = 0;
 
-    Extended ra_ = 0, dec_ = 0, ha_ = 0, lst_ = 0;
-    bool tracking_ = false;
-    Direction manual_ = Direction::None;
     Extended decStep_ = 0, raStep_ = 0;
-    bool programmed_ = false;
     bool slewFinished_ = false;
-    bool poleFlip_ = false;
     bool telescopeView_ = false;
     bool instrumentOpen_ = false;
-    Extended rate_ = 0;
-    Extended targetRa_ = 0, targetDec_ = 0, targetHa_ = 0;
-    InputEpoch inputEpoch_ = InputEpoch::J2000;
+    Extended targetHa_ = 0;
     bool raReached_ = false, decReached_ = false;
     bool movingNorth_ = true, movingEast_ = true;
     Extended progDecStep_ = 0, progRaStep_ = 0;

@@ -1,6 +1,5 @@
 #include "radio/RadioTelescope.h"
 
-#include <cctype>
 #include <cmath>
 
 #include "astro/Coords.h"
@@ -21,16 +20,6 @@ constexpr Extended OpenSearchDegrees = 2.0L;
 constexpr Extended TickSearchDegrees = 5.0L;
 // A right-ascension difference this small (hours) counts as arrived.
 constexpr Extended RaArrived = 1e-5L;
-
-const char* DirectionName(Direction d) {
-    switch (d) {
-    case Direction::North: return "North";
-    case Direction::South: return "South";
-    case Direction::East: return "East";
-    case Direction::West: return "West";
-    default: return "";
-    }
-}
 
 // Whole seconds; a time rounding up to 24 h shows as 00.
 std::string Hms(Extended hours) {
@@ -102,11 +91,7 @@ bool RadioTelescope::FirstActivation() {
 
 bool RadioTelescope::HorizonTest(Extended decDegrees, Extended hourAngleHours) const {
     if (!radio_.limitSlewing) return true;
-    const Extended phi = radio_.latitude;
-    const Extended d = decDegrees * DegToRad;
-    const Extended h = hourAngleHours * TwoPi / 24;
-    const Extended alt = SafeArcSin(std::sin(d) * std::sin(phi) + std::cos(d) * std::cos(phi) * std::cos(h));
-    return alt > radio_.horizonLimit;
+    return observatory::AboveHorizon(radio_.latitude, radio_.horizonLimit, decDegrees, hourAngleHours);
 }
 
 void RadioTelescope::ResetTime() {
@@ -181,13 +166,9 @@ void RadioTelescope::UpdateControls() {
     const bool free = manual_ == Direction::None && !programmed_;
     c.trackingVisible = !transit;
     c.driveOn = tracking_;
-    // During a manual slew only the held button stays usable, for its release.
-    c.nEnabled = on && (free || manual_ == Direction::North);
-    c.sEnabled = on && (free || manual_ == Direction::South);
-    c.eEnabled = !transit && on && (free || manual_ == Direction::East);
-    c.wEnabled = !transit && on && (free || manual_ == Direction::West);
-    c.nCaption = poleFlip_ ? "S" : "N";
-    c.sCaption = poleFlip_ ? "N" : "S";
+    observatory::SetDirectionButtons(c, on, free, manual_, poleFlip_);
+    // A meridian telescope moves in declination only.
+    if (transit) c.eEnabled = c.wEnabled = false;
     c.rateEnabled = on && free;
     c.slewMenuEnabled = on && manual_ == Direction::None;
     c.receiverEnabled = on;
@@ -218,10 +199,7 @@ void RadioTelescope::SetDrive(bool on) {
 
 void RadioTelescope::PressDirection(Direction d) {
     if (d == Direction::None || manual_ != Direction::None || programmed_) return;
-    const RadioControls& c = controls_;
-    const bool enabled = (d == Direction::North && c.nEnabled) || (d == Direction::South && c.sEnabled) ||
-                         (d == Direction::East && c.eEnabled) || (d == Direction::West && c.wEnabled);
-    if (!enabled) return;
+    if (!observatory::DirectionEnabled(controls_, d)) return;
     switch (d) {
     case Direction::North: step_ = rate_ / 3600; break;
     case Direction::South: step_ = -rate_ / 3600; break;
@@ -250,26 +228,13 @@ void RadioTelescope::ReleaseDirection() {
 
 void RadioTelescope::SlewTimerTick() {
     if (manual_ == Direction::None) return;
-    Extended newDec = dec_, newRa = ra_, newHa = ha_;
-    bool flipped = false;
-    if (manual_ == Direction::North || manual_ == Direction::South) {
-        newDec = dec_ + (poleFlip_ ? -step_ : step_);
-        if (std::fabs(newDec) > 90) {
-            services_.dialogs->beep();
-            flipped = true;
-            newDec = (newDec > 0 ? 180 : -180) - newDec;
-            newRa += 12;
-            newHa += 12;
-        }
-    } else {
-        newRa = ra_ + step_;
-        newHa = ha_ - step_;
-    }
-    if (HorizonTest(newDec, newHa)) {
-        if (flipped) poleFlip_ = !poleFlip_;
-        dec_ = newDec;
-        ra_ = NormalizeHours(newRa);
-        ha_ = newHa;
+    const observatory::SlewStep s = observatory::StepManualSlew(manual_, step_, dec_, ra_, ha_, poleFlip_);
+    if (s.overPole) services_.dialogs->beep();
+    if (HorizonTest(s.dec, s.ha)) {
+        if (s.overPole) poleFlip_ = !poleFlip_;
+        dec_ = s.dec;
+        ra_ = NormalizeHours(s.ra);
+        ha_ = s.ha;
         UpdateControls();
         host_.PointingChanged();
         return;
@@ -278,25 +243,13 @@ void RadioTelescope::SlewTimerTick() {
     StopManualSlew();
     addItem_ = false;
     UpdateControls();
-    services_.dialogs->show(std::string("The Scope Has Reached the ") + DirectionName(d) + " Horizon Limit!",
+    services_.dialogs->show(std::string("The Scope Has Reached the ") + observatory::DirectionName(d) + " Horizon Limit!",
                             "Slew Limit Reached!", Icon::Warning);
 }
 
 bool RadioTelescope::KeyPress(int key, bool keypad) {
     if (manual_ != Direction::None) return false;
-    Direction d = Direction::None;
-    const int k = std::toupper(key);
-    if (keypad) {
-        if (k == '4') d = Direction::East;
-        else if (k == '8') d = Direction::North;
-        else if (k == '2') d = Direction::South;
-        else if (k == '6') d = Direction::West;
-    } else {
-        if (k == 'E') d = Direction::East;
-        else if (k == 'N') d = Direction::North;
-        else if (k == 'S') d = Direction::South;
-        else if (k == 'W') d = Direction::West;
-    }
+    const Direction d = observatory::DirectionForKey(key, keypad);
     if (d == Direction::None) return false;
     PressDirection(d);
     return manual_ != Direction::None;
@@ -313,15 +266,7 @@ bool RadioTelescope::KeyRelease(int, bool) {
 
 bool RadioTelescope::BeginSetCoordinates(SkyCoordsDialogModel& dialog) {
     if (programmed_) {
-        programmedPaused_ = true;
-        programmedTimer_ = false;
-        const Answer a = services_.dialogs->ask(
-            {"Terminate Current Slew?", "Slew Suspended", Buttons::YesNo, Icon::Question});
-        programmedPaused_ = false;
-        if (a == Answer::Yes)
-            EndProgrammedSlew();
-        else
-            programmedTimer_ = true;
+        if (observatory::AskTerminateSlew(*services_.dialogs, programmedTimer_, programmedPaused_)) EndProgrammedSlew();
         return false;
     }
     if (targetRa_ == 0 && targetDec_ == 0) {
@@ -334,15 +279,7 @@ bool RadioTelescope::BeginSetCoordinates(SkyCoordsDialogModel& dialog) {
 
 bool RadioTelescope::BeginHotListSelection() {
     if (!programmed_) return true;
-    programmedPaused_ = true;
-    programmedTimer_ = false;
-    const Answer a =
-        services_.dialogs->ask({"Terminate Current Slew?", "Slew Suspended", Buttons::YesNo, Icon::Question});
-    programmedPaused_ = false;
-    if (a != Answer::Yes) {
-        programmedTimer_ = true;
-        return false;
-    }
+    if (!observatory::AskTerminateSlew(*services_.dialogs, programmedTimer_, programmedPaused_)) return false;
     EndProgrammedSlew();
     return true;
 }

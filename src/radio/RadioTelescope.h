@@ -25,9 +25,7 @@ using observatory::SkyCoordsDialogModel;
 std::string RateLabel(int index);
 
 // What the window's controls show; read after each operation.
-struct RadioControls {
-    bool nEnabled = false, sEnabled = false, eEnabled = false, wEnabled = false;
-    std::string nCaption = "N", sCaption = "S";
+struct RadioControls : observatory::DirectionButtons {
     bool trackingVisible = false;  // DriveBtn, ClockLbl, EBtn and WBtn
     bool driveOn = false;          // ClockLbl "On" / "Off"
     bool rateEnabled = false;
@@ -42,13 +40,8 @@ struct RadioControls {
     bool onHelpVisible = false, topicsVisible = false, userHelpVisible = false;
 };
 
-struct RadioClockTexts {
-    std::string date;        // DateTxt
-    std::string localTime;   // LTTxt "hh:mm:ss"
-    std::string julianDate;  // JDTxt, 6 decimals
-    std::string sidereal;    // "hh:mm:ss"
-    std::string universal;   // "hh:mm:ss"
-};
+// The same five clock displays as the optical telescope's.
+using RadioClockTexts = observatory::ClockTexts;
 
 struct SiteTexts {
     std::string name, longitude, latitude;  // StatnTxt and the two coordinates
@@ -80,7 +73,7 @@ public:
     virtual void AttachmentChanged() {}
 };
 
-class RadioTelescope {
+class RadioTelescope : public observatory::TelescopeDrive {
 public:
     // radio and opts are the main window's working copies; refreshClock sets
     // clock to the observation time (the real clock plus its offset).
@@ -154,18 +147,7 @@ public:
     // controls follow the telescope type, the switches and the help names.
     void OptionsChanged();
 
-    Extended rightAscension() const { return ra_; }
-    Extended declination() const { return dec_; }
-    Extended hourAngle() const { return ha_; }
-    Extended siderealTime() const { return lst_; }
-    Extended targetRa() const { return targetRa_; }
-    Extended targetDec() const { return targetDec_; }
-    bool tracking() const { return tracking_; }
-    bool manualSlew() const { return manual_ != Direction::None; }
-    bool programmedSlew() const { return programmed_; }
-    bool poleFlip() const { return poleFlip_; }
-    // Arc seconds per slew tick.
-    Extended slewRate() const { return rate_; }
+    // The pointing's readers are the drive's.
     bool transitOnly() const { return radio_.telescopeType == TransitOnly; }
     const RadioControls& controls() const { return controls_; }
     const RadioClockTexts& clockTexts() const { return clockTexts_; }
@@ -200,20 +182,12 @@ private:
     std::string catalogPath_;
     bool activated_ = false;
 
-    Extended ra_ = 0, dec_ = 0, ha_ = 0, lst_ = 0;
-    bool tracking_ = false;
-    Direction manual_ = Direction::None;
     Extended step_ = 0;
-    bool programmed_ = false;
-    bool poleFlip_ = false;
     bool decDone_ = false;
     bool movingNorth_ = true;
     int rateIndex_ = 4;
-    Extended rate_ = 0;
-    Extended targetRa_ = 0, targetDec_ = 0;
     Extended slewRa_ = 0, slewDec_ = 0;  // the running programmed slew's own target
     int rateBeforeSlew_ = 4;
-    InputEpoch inputEpoch_ = InputEpoch::J2000;
     bool slewTimer_ = false, programmedTimer_ = false, programmedPaused_ = false;
     bool inMessage_ = false;
 

@@ -446,5 +446,26 @@ TEST(MountDisplays, PositionTextsRoundWithCarry) {
     }
 }
 
+// The step both telescopes take: over either pole the declination folds back
+// and the right ascension turns half a day; a flipped mount reverses N and S.
+TEST(DriveStep, ManualStepsFoldOverThePoles) {
+    struct Row { Direction d; Extended step, dec; bool flip; Extended dec2, ra2, ha2; bool over; };
+    const Row rows[] = {
+        {Direction::North, 1, 89.5L, false, 89.5L, 15, -2, true},
+        {Direction::South, -1, -89.5L, false, -89.5L, 15, -2, true},
+        {Direction::North, 1, 89.5L, true, 88.5L, 3, -14, false},
+        {Direction::South, -0.5L, 10, false, 9.5L, 3, -14, false},
+        {Direction::East, 0.25L, 10, false, 10, 3.25L, -14.25L, false},
+        {Direction::West, -0.25L, 10, true, 10, 2.75L, -13.75L, false},
+    };
+    for (const Row& r : rows) {
+        const SlewStep s = StepManualSlew(r.d, r.step, r.dec, 3, -14, r.flip);
+        EXPECT_NEAR(s.dec, r.dec2, 1e-12) << DirectionName(r.d);
+        EXPECT_NEAR(s.ra, r.ra2, 1e-12) << DirectionName(r.d);
+        EXPECT_NEAR(s.ha, r.ha2, 1e-12) << DirectionName(r.d);
+        EXPECT_EQ(s.overPole, r.over) << DirectionName(r.d);
+    }
+}
+
 }  // namespace
 }  // namespace qnr::observatory

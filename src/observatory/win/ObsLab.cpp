@@ -68,24 +68,10 @@ void SlewButton::Release() {
 
 namespace {
 
-ui::SevenSegmentDisplay* Display(QWidget* parent, const char* name, int cells, const ui::DigitGlyphs& glyphs) {
-    auto* d = new ui::SevenSegmentDisplay(parent);
-    d->setObjectName(name);
-    d->setCellCount(cells);
-    d->setGlyphs(glyphs);
-    return d;
-}
-
 ui::IndicatorLamp* Lamp(QWidget* parent, const char* name, QColor color) {
     auto* l = new ui::IndicatorLamp(parent);
     l->setObjectName(name);
     l->setColor(color);
-    return l;
-}
-
-QLabel* Caption(QWidget* parent, const QString& text) {
-    auto* l = new QLabel(text, parent);
-    l->setStyleSheet("color: #c8c8c8;");
     return l;
 }
 
@@ -113,14 +99,7 @@ TObsrvtry::TObsrvtry(platform::Services& services, app::OptsRec& opts, ObsDateTi
 
 void TObsrvtry::BuildWindow() {
     ui::DigitGlyphs glyphs = ui::DigitGlyphs::Load(*services_.files, opts_.programFolder);
-    auto* central = new QWidget(this);
-    central->setObjectName("ObsPanel");
-    central->setAutoFillBackground(true);
-    QPalette pal = central->palette();
-    pal.setColor(QPalette::Window, QColor(44, 46, 50));
-    pal.setColor(QPalette::WindowText, QColor(200, 200, 200));
-    central->setPalette(pal);
-    setCentralWidget(central);
+    QWidget* central = MakeTelescopePanel(this, "ObsPanel");
     auto* top = new QHBoxLayout(central);
 
     auto* left = new QVBoxLayout;
@@ -154,38 +133,38 @@ void TObsrvtry::BuildWindow() {
     DateTxt = new QLabel(clockBox);
     DateTxt->setObjectName("DateTxt");
     cg->addWidget(DateTxt, 0, 0, 1, 4);
-    LTTxt = Display(clockBox, "LTTxt", 8, glyphs);
-    UTClock = Display(clockBox, "UTClock", 8, glyphs);
-    LSTClock = Display(clockBox, "LSTClock", 8, glyphs);
-    JDTxt = Display(clockBox, "JDTxt", 14, glyphs);
-    cg->addWidget(Caption(clockBox, "Local"), 1, 0);
+    LTTxt = PanelDisplay(clockBox, "LTTxt", 8, glyphs);
+    UTClock = PanelDisplay(clockBox, "UTClock", 8, glyphs);
+    LSTClock = PanelDisplay(clockBox, "LSTClock", 8, glyphs);
+    JDTxt = PanelDisplay(clockBox, "JDTxt", 14, glyphs);
+    cg->addWidget(PanelCaption(clockBox, "Local"), 1, 0);
     cg->addWidget(LTTxt, 1, 1);
-    cg->addWidget(Caption(clockBox, "UT"), 1, 2);
+    cg->addWidget(PanelCaption(clockBox, "UT"), 1, 2);
     cg->addWidget(UTClock, 1, 3);
-    cg->addWidget(Caption(clockBox, "LST"), 2, 0);
+    cg->addWidget(PanelCaption(clockBox, "LST"), 2, 0);
     cg->addWidget(LSTClock, 2, 1);
-    cg->addWidget(Caption(clockBox, "JD"), 3, 0);
+    cg->addWidget(PanelCaption(clockBox, "JD"), 3, 0);
     cg->addWidget(JDTxt, 3, 1, 1, 3);
     right->addWidget(clockBox);
 
     auto* posBox = new QGroupBox("Telescope Position (J2000.0)", central);
     auto* pg = new QGridLayout(posBox);
-    RAClock = Display(posBox, "RAClock", 8, glyphs);
-    RADSecs = Display(posBox, "RADSecs", 2, glyphs);
+    RAClock = PanelDisplay(posBox, "RAClock", 8, glyphs);
+    RADSecs = PanelDisplay(posBox, "RADSecs", 2, glyphs);
     SignChr = new QLabel(posBox);
     SignChr->setObjectName("SignChr");
     SignChr->setFixedWidth(18);
     SignChr->setAlignment(Qt::AlignCenter);
     SignChr->setStyleSheet("color: #ff3020; background: black; font-weight: bold; font-size: 16px;");
-    DecDrgs = Display(posBox, "DecDrgs", 2, glyphs);
-    DecMnScs = Display(posBox, "DecMnScs", 5, glyphs);
-    pg->addWidget(Caption(posBox, "RA"), 0, 0);
+    DecDrgs = PanelDisplay(posBox, "DecDrgs", 2, glyphs);
+    DecMnScs = PanelDisplay(posBox, "DecMnScs", 5, glyphs);
+    pg->addWidget(PanelCaption(posBox, "RA"), 0, 0);
     auto* raRow = new QHBoxLayout;
     raRow->addWidget(RAClock);
     raRow->addWidget(RADSecs);
     raRow->addStretch();
     pg->addLayout(raRow, 0, 1);
-    pg->addWidget(Caption(posBox, "Dec"), 1, 0);
+    pg->addWidget(PanelCaption(posBox, "Dec"), 1, 0);
     auto* decRow = new QHBoxLayout;
     decRow->addWidget(SignChr);
     decRow->addWidget(DecDrgs);
@@ -239,11 +218,11 @@ void TObsrvtry::BuildWindow() {
     InstSlider->setSweep(180);
     RdngBtn = new QPushButton("Access", ctl);
     RdngBtn->setObjectName("RdngBtn");
-    mg->addWidget(Caption(ctl, "Slew Rate"), 3, 0);
+    mg->addWidget(PanelCaption(ctl, "Slew Rate"), 3, 0);
     mg->addWidget(RateSlider, 4, 0);
-    mg->addWidget(Caption(ctl, "View"), 3, 1);
+    mg->addWidget(PanelCaption(ctl, "View"), 3, 1);
     mg->addWidget(ViewSlider, 4, 1);
-    mg->addWidget(Caption(ctl, "Instrument"), 3, 2);
+    mg->addWidget(PanelCaption(ctl, "Instrument"), 3, 2);
     mg->addWidget(InstSlider, 4, 2);
     mg->addWidget(RdngBtn, 5, 2);
     right->addWidget(ctl);
@@ -275,22 +254,18 @@ void TObsrvtry::BuildWindow() {
         ForgetMarkedObject();
         RefreshView();
     });
-    auto bind = [this](SlewButton* b, Direction d) {
-        connect(b, &SlewButton::slewPressed, this, [this, d] {
+    BindDirectionButtons(
+        this, NBtn, SBtn, EBtn, WBtn,
+        [this](Direction d) {
             mount_->PressDirection(d);
             SyncControls();
             SyncTimers();
-        });
-        connect(b, &SlewButton::slewReleased, this, [this] {
+        },
+        [this] {
             mount_->ReleaseDirection();
             SyncControls();
             SyncTimers();
         });
-    };
-    bind(NBtn, Direction::North);
-    bind(SBtn, Direction::South);
-    bind(EBtn, Direction::East);
-    bind(WBtn, Direction::West);
 
     BuildListMenus();
     BuildFieldView();
@@ -366,14 +341,9 @@ void TObsrvtry::closeEvent(QCloseEvent* event) {
 
 bool TObsrvtry::eventFilter(QObject* watched, QEvent* event) {
     if (watched == CRT1 && CrtEvent(event)) return true;
-    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->isAutoRepeat()) return false;
-        bool keypad = key->modifiers() & Qt::KeypadModifier;
-        int code = key->key();
-        if (code < 0 || code > 0x7F) return QMainWindow::eventFilter(watched, event);
-        if (event->type() == QEvent::KeyPress) {
-            if (mount_->KeyPress(code, keypad)) {
+    if (const auto key = SlewKeyOf(event)) {
+        if (key->press) {
+            if (mount_->KeyPress(key->code, key->keypad)) {
                 SlewButton* b = mount_->controls().nLit ? NBtn
                                 : mount_->controls().sLit ? SBtn
                                 : mount_->controls().eLit ? EBtn
@@ -383,7 +353,7 @@ bool TObsrvtry::eventFilter(QObject* watched, QEvent* event) {
                 SyncTimers();
                 return true;
             }
-        } else if (mount_->KeyRelease(code, keypad)) {
+        } else if (mount_->KeyRelease(key->code, key->keypad)) {
             SyncControls();
             SyncTimers();
             return true;
@@ -444,22 +414,12 @@ void TObsrvtry::ShowPosition() {
 }
 
 void TObsrvtry::ShowClock() {
-    const ClockTexts& c = mount_->clockTexts();
-    DateTxt->setText(ToQString(c.date));
-    LTTxt->setText(ToQString(c.localTime));
-    JDTxt->setText(ToQString(c.julianDate));
-    LSTClock->setText(ToQString(c.sidereal));
-    UTClock->setText(ToQString(c.universal));
+    ShowClockTexts(mount_->clockTexts(), DateTxt, LTTxt, JDTxt, LSTClock, UTClock);
 }
 
 void TObsrvtry::SyncControls() {
     const MountControls& c = mount_->controls();
-    NBtn->setEnabled(c.nEnabled);
-    SBtn->setEnabled(c.sEnabled);
-    EBtn->setEnabled(c.eEnabled);
-    WBtn->setEnabled(c.wEnabled);
-    NBtn->setText(ToQString(c.nCaption));
-    SBtn->setText(ToQString(c.sCaption));
+    ShowDirectionButtons(c, NBtn, SBtn, EBtn, WBtn);
     NLed->setLit(c.nLit);
     SLed->setLit(c.sLit);
     ELed->setLit(c.eLit);
@@ -477,18 +437,75 @@ void TObsrvtry::SyncControls() {
 }
 
 void TObsrvtry::SyncTimers() {
-    if (mount_->slewTimerActive() != SlewTimer_.isActive()) {
-        if (mount_->slewTimerActive())
-            SlewTimer_.start();
-        else
-            SlewTimer_.stop();
+    FollowTimer(SlewTimer_, mount_->slewTimerActive());
+    FollowTimer(SlewTimer2_, mount_->slewTimer2Active());
+}
+
+ui::SevenSegmentDisplay* PanelDisplay(QWidget* parent, const char* name, int cells, const ui::DigitGlyphs& glyphs) {
+    auto* d = new ui::SevenSegmentDisplay(parent);
+    d->setObjectName(name);
+    d->setCellCount(cells);
+    d->setGlyphs(glyphs);
+    return d;
+}
+
+QLabel* PanelCaption(QWidget* parent, const QString& text) {
+    auto* l = new QLabel(text, parent);
+    l->setStyleSheet("color: #c8c8c8;");
+    return l;
+}
+
+QWidget* MakeTelescopePanel(QMainWindow* window, const char* objectName) {
+    auto* central = new QWidget(window);
+    central->setObjectName(objectName);
+    central->setAutoFillBackground(true);
+    QPalette pal = central->palette();
+    pal.setColor(QPalette::Window, QColor(44, 46, 50));
+    pal.setColor(QPalette::WindowText, QColor(200, 200, 200));
+    central->setPalette(pal);
+    window->setCentralWidget(central);
+    return central;
+}
+
+void BindDirectionButtons(QObject* context, SlewButton* n, SlewButton* s, SlewButton* e, SlewButton* w,
+                          const std::function<void(Direction)>& pressed, const std::function<void()>& released) {
+    const std::pair<SlewButton*, Direction> buttons[] = {
+        {n, Direction::North}, {s, Direction::South}, {e, Direction::East}, {w, Direction::West}};
+    for (const auto& [b, d] : buttons) {
+        QObject::connect(b, &SlewButton::slewPressed, context, [pressed, d = d] { pressed(d); });
+        QObject::connect(b, &SlewButton::slewReleased, context, released);
     }
-    if (mount_->slewTimer2Active() != SlewTimer2_.isActive()) {
-        if (mount_->slewTimer2Active())
-            SlewTimer2_.start();
-        else
-            SlewTimer2_.stop();
-    }
+}
+
+void FollowTimer(QTimer& timer, bool active) {
+    if (active && !timer.isActive()) timer.start();
+    if (!active && timer.isActive()) timer.stop();
+}
+
+void ShowDirectionButtons(const DirectionButtons& b, SlewButton* n, SlewButton* s, SlewButton* e, SlewButton* w) {
+    n->setEnabled(b.nEnabled);
+    s->setEnabled(b.sEnabled);
+    e->setEnabled(b.eEnabled);
+    w->setEnabled(b.wEnabled);
+    n->setText(ToQString(b.nCaption));
+    s->setText(ToQString(b.sCaption));
+}
+
+void ShowClockTexts(const ClockTexts& c, QWidget* date, QWidget* localTime, QWidget* julianDate, QWidget* sidereal,
+                    QWidget* universal) {
+    // Labels and digit displays both take their text through the "text" property.
+    date->setProperty("text", ToQString(c.date));
+    localTime->setProperty("text", ToQString(c.localTime));
+    julianDate->setProperty("text", ToQString(c.julianDate));
+    sidereal->setProperty("text", ToQString(c.sidereal));
+    universal->setProperty("text", ToQString(c.universal));
+}
+
+std::optional<SlewKeyEvent> SlewKeyOf(const QEvent* event) {
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return std::nullopt;
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    if (key->isAutoRepeat() || key->key() < 0 || key->key() > 0x7F) return std::nullopt;
+    return SlewKeyEvent{key->key(), (key->modifiers() & Qt::KeypadModifier) != 0, event->type() == QEvent::KeyPress};
 }
 
 bool RunSkyCoordsDialog(QWidget* parent, SkyCoordsDialogModel& model,

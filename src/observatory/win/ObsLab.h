@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "help/Helplst.h"
 #include "observatory/FieldView.h"
@@ -19,6 +20,7 @@ class QLabel;
 class QMenu;
 
 namespace qnr::ui {
+class DigitGlyphs;
 class IndicatorLamp;
 class MultiPositionSwitch;
 class SevenSegmentDisplay;
@@ -234,6 +236,39 @@ private:
     help::THelpWin* helpViewer_ = nullptr;
     help::TGetSrchStrDlg* search_ = nullptr;
 };
+
+// The panel pieces every telescope window shares.
+
+// A named digit display and a light caption on the panel.
+ui::SevenSegmentDisplay* PanelDisplay(QWidget* parent, const char* name, int cells, const ui::DigitGlyphs& glyphs);
+QLabel* PanelCaption(QWidget* parent, const QString& text);
+
+// The window's dark control panel, made its central widget.
+QWidget* MakeTelescopePanel(QMainWindow* window, const char* objectName);
+
+// Each direction button starts its slew while held and ends it on release.
+void BindDirectionButtons(QObject* context, SlewButton* n, SlewButton* s, SlewButton* e, SlewButton* w,
+                          const std::function<void(Direction)>& pressed, const std::function<void()>& released);
+
+// Starts or stops a window's timer as its core says.
+void FollowTimer(QTimer& timer, bool active);
+
+// The direction buttons' enabling and (past a pole) captions.
+void ShowDirectionButtons(const DirectionButtons& b, SlewButton* n, SlewButton* s, SlewButton* e, SlewButton* w);
+
+// Puts the clock texts on a panel's date, local time, Julian date, sidereal
+// and universal time displays (labels and digit displays alike).
+void ShowClockTexts(const ClockTexts& c, QWidget* date, QWidget* localTime, QWidget* julianDate, QWidget* sidereal,
+                    QWidget* universal);
+
+// A key event as the slew keys read it; nullopt for other events, auto-repeats
+// and keys outside the seven-bit range.
+struct SlewKeyEvent {
+    int code = 0;
+    bool keypad = false;
+    bool press = false;
+};
+std::optional<SlewKeyEvent> SlewKeyOf(const QEvent* event);
 
 // The coordinate dialog TSkyCoordsDlg over its model; true on an accepted OK.
 bool RunSkyCoordsDialog(QWidget* parent, SkyCoordsDialogModel& model,

@@ -28,25 +28,13 @@
 
 namespace qnr::radio {
 
+using observatory::PanelCaption;
+using observatory::PanelDisplay;
 using ui::ToQString;
 
 namespace {
 
 constexpr const char* AboutVersion = "Version 1.001-32";
-
-ui::SevenSegmentDisplay* Display(QWidget* parent, const char* name, int cells, const ui::DigitGlyphs& glyphs) {
-    auto* d = new ui::SevenSegmentDisplay(parent);
-    d->setObjectName(name);
-    d->setCellCount(cells);
-    d->setGlyphs(glyphs);
-    return d;
-}
-
-QLabel* Caption(QWidget* parent, const QString& text) {
-    auto* l = new QLabel(text, parent);
-    l->setStyleSheet("color: #c8c8c8;");
-    return l;
-}
 
 QLabel* Readout(QWidget* parent, const char* name) {
     auto* l = new QLabel(parent);
@@ -90,14 +78,7 @@ TRadioLab::~TRadioLab() = default;
 
 void TRadioLab::BuildWindow() {
     ui::DigitGlyphs glyphs = ui::DigitGlyphs::Load(*services_.files, opts_.programFolder);
-    auto* central = new QWidget(this);
-    central->setObjectName("RadioPanel");
-    central->setAutoFillBackground(true);
-    QPalette pal = central->palette();
-    pal.setColor(QPalette::Window, QColor(44, 46, 50));
-    pal.setColor(QPalette::WindowText, QColor(200, 200, 200));
-    central->setPalette(pal);
-    setCentralWidget(central);
+    QWidget* central = observatory::MakeTelescopePanel(this, "RadioPanel");
     auto* top = new QHBoxLayout(central);
 
     auto* left = new QVBoxLayout;
@@ -116,9 +97,9 @@ void TRadioLab::BuildWindow() {
     LongTxt = Readout(siteBox, "LongTxt");
     LatTxt = Readout(siteBox, "LatTxt");
     sl->addWidget(StatnTxt, 0, 0, 1, 2);
-    sl->addWidget(Caption(siteBox, "Longitude"), 1, 0);
+    sl->addWidget(PanelCaption(siteBox, "Longitude"), 1, 0);
     sl->addWidget(LongTxt, 1, 1);
-    sl->addWidget(Caption(siteBox, "Latitude"), 2, 0);
+    sl->addWidget(PanelCaption(siteBox, "Latitude"), 2, 0);
     sl->addWidget(LatTxt, 2, 1);
     left->addWidget(siteBox);
     PlsrTxt = Readout(central, "PlsrTxt");
@@ -132,26 +113,26 @@ void TRadioLab::BuildWindow() {
     DateTxt = Readout(clockBox, "DateTxt");
     LTTxt = Readout(clockBox, "LTTxt");
     JDTxt = Readout(clockBox, "JDTxt");
-    LSTClock = Display(clockBox, "LSTClock", 8, glyphs);
-    UTClock = Display(clockBox, "UTClock", 8, glyphs);
+    LSTClock = PanelDisplay(clockBox, "LSTClock", 8, glyphs);
+    UTClock = PanelDisplay(clockBox, "UTClock", 8, glyphs);
     cg->addWidget(DateTxt, 0, 0, 1, 2);
-    cg->addWidget(Caption(clockBox, "Local Time"), 1, 0);
+    cg->addWidget(PanelCaption(clockBox, "Local Time"), 1, 0);
     cg->addWidget(LTTxt, 1, 1);
-    cg->addWidget(Caption(clockBox, "Julian Date"), 2, 0);
+    cg->addWidget(PanelCaption(clockBox, "Julian Date"), 2, 0);
     cg->addWidget(JDTxt, 2, 1);
-    cg->addWidget(Caption(clockBox, "LST"), 3, 0);
+    cg->addWidget(PanelCaption(clockBox, "LST"), 3, 0);
     cg->addWidget(LSTClock, 3, 1);
-    cg->addWidget(Caption(clockBox, "UT"), 4, 0);
+    cg->addWidget(PanelCaption(clockBox, "UT"), 4, 0);
     cg->addWidget(UTClock, 4, 1);
     right->addWidget(clockBox);
 
     auto* posBox = new QGroupBox("Telescope Position (J2000.0)", central);
     auto* pg = new QGridLayout(posBox);
-    RAClock = Display(posBox, "RAClock", 10, glyphs);
-    DecClock = Display(posBox, "DecClock", 9, glyphs);
-    pg->addWidget(Caption(posBox, "RA"), 0, 0);
+    RAClock = PanelDisplay(posBox, "RAClock", 10, glyphs);
+    DecClock = PanelDisplay(posBox, "DecClock", 9, glyphs);
+    pg->addWidget(PanelCaption(posBox, "RA"), 0, 0);
     pg->addWidget(RAClock, 0, 1);
-    pg->addWidget(Caption(posBox, "Dec"), 1, 0);
+    pg->addWidget(PanelCaption(posBox, "Dec"), 1, 0);
     pg->addWidget(DecClock, 1, 1);
     right->addWidget(posBox);
 
@@ -195,7 +176,7 @@ void TRadioLab::BuildWindow() {
     RateLbl->setObjectName("RateLbl");
     RateLbl->setAlignment(Qt::AlignCenter);
     RateLbl->setMinimumWidth(44);
-    RateCaption = Caption(ctl, "Slew Rate");
+    RateCaption = PanelCaption(ctl, "Slew Rate");
     RateCaption->setObjectName("RateCaption");
     rate->addWidget(RateCaption);
     rate->addWidget(RateDnBtn);
@@ -224,23 +205,19 @@ void TRadioLab::BuildWindow() {
         SyncControls();
     });
     connect(RcvrBtn, &QPushButton::clicked, this, &TRadioLab::RcvrBtnClick);
-    auto bind = [this](observatory::SlewButton* b, Direction d) {
-        connect(b, &observatory::SlewButton::slewPressed, this, [this, d] {
+    observatory::BindDirectionButtons(
+        this, NBtn, SBtn, EBtn, WBtn,
+        [this](Direction d) {
             scope_->PressDirection(d);
             SyncControls();
             SyncTimers();
-        });
-        connect(b, &observatory::SlewButton::slewReleased, this, [this] {
+        },
+        [this] {
             scope_->ReleaseDirection();
             ShowClock();
             SyncControls();
             SyncTimers();
         });
-    };
-    bind(NBtn, Direction::North);
-    bind(SBtn, Direction::South);
-    bind(EBtn, Direction::East);
-    bind(WBtn, Direction::West);
 }
 
 void TRadioLab::BuildMenus() {
@@ -427,22 +404,12 @@ void TRadioLab::ShowPosition() {
 }
 
 void TRadioLab::ShowClock() {
-    const RadioClockTexts& c = scope_->clockTexts();
-    DateTxt->setText(ToQString(c.date));
-    LTTxt->setText(ToQString(c.localTime));
-    JDTxt->setText(ToQString(c.julianDate));
-    LSTClock->setText(ToQString(c.sidereal));
-    UTClock->setText(ToQString(c.universal));
+    observatory::ShowClockTexts(scope_->clockTexts(), DateTxt, LTTxt, JDTxt, LSTClock, UTClock);
 }
 
 void TRadioLab::SyncControls() {
     const RadioControls& c = scope_->controls();
-    NBtn->setEnabled(c.nEnabled);
-    SBtn->setEnabled(c.sEnabled);
-    EBtn->setEnabled(c.eEnabled);
-    WBtn->setEnabled(c.wEnabled);
-    NBtn->setText(ToQString(c.nCaption));
-    SBtn->setText(ToQString(c.sCaption));
+    observatory::ShowDirectionButtons(c, NBtn, SBtn, EBtn, WBtn);
     DriveBtn->setVisible(c.trackingVisible);
     ClockLbl->setVisible(c.trackingVisible);
     EBtn->setVisible(c.trackingVisible);
@@ -474,12 +441,8 @@ void TRadioLab::SyncControls() {
 }
 
 void TRadioLab::SyncTimers() {
-    auto follow = [](QTimer& timer, bool active) {
-        if (active && !timer.isActive()) timer.start();
-        if (!active && timer.isActive()) timer.stop();
-    };
-    follow(SlewTimer_, scope_->slewTimerActive());
-    follow(SlewTimer2_, scope_->programmedTimerActive());
+    observatory::FollowTimer(SlewTimer_, scope_->slewTimerActive());
+    observatory::FollowTimer(SlewTimer2_, scope_->programmedTimerActive());
 }
 
 void TRadioLab::ShowFocusColours() {
@@ -577,14 +540,9 @@ void TRadioLab::changeEvent(QEvent* event) {
 
 bool TRadioLab::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) ShowFocusColours();
-    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->isAutoRepeat()) return false;
-        const bool keypad = key->modifiers() & Qt::KeypadModifier;
-        const int code = key->key();
-        if (code < 0 || code > 0x7F) return QMainWindow::eventFilter(watched, event);
-        if (event->type() == QEvent::KeyPress) {
-            if (scope_->KeyPress(code, keypad)) {
+    if (const auto key = observatory::SlewKeyOf(event)) {
+        if (key->press) {
+            if (scope_->KeyPress(key->code, key->keypad)) {
                 const bool ns = scope_->controls().nEnabled != scope_->controls().sEnabled;
                 observatory::SlewButton* b = ns ? (scope_->controls().nEnabled ? NBtn : SBtn)
                                                 : (scope_->controls().eEnabled ? EBtn : WBtn);
@@ -593,7 +551,7 @@ bool TRadioLab::eventFilter(QObject* watched, QEvent* event) {
                 SyncTimers();
                 return true;
             }
-        } else if (scope_->KeyRelease(code, keypad)) {
+        } else if (scope_->KeyRelease(key->code, key->keypad)) {
             ShowClock();
             SyncControls();
             SyncTimers();
