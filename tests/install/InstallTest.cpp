@@ -5,7 +5,6 @@
 
 #include <sys/stat.h>
 #include <sys/statvfs.h>
-#include <sys/wait.h>
 
 #include <chrono>
 #include <cstdio>
@@ -13,6 +12,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+
+#include "support/Fakes.h"
 
 namespace {
 
@@ -25,15 +26,8 @@ struct Outcome {
 
 // Runs a shell command line, standard error folded into the output.
 Outcome Shell(const std::string& command) {
-    Outcome run;
-    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
-    const int status = ::pclose(pipe);
-    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    const qnr::test::ShellRun run = qnr::test::RunShell(command);
+    return Outcome{run.code, run.out};
 }
 
 std::string Quoted(const fs::path& p) { return "'" + p.string() + "'"; }

@@ -173,6 +173,14 @@ struct FakePlatform {
 };
 
 std::vector<std::uint8_t> ReadAll(const std::string& path);
+
+// A shell command line's exit code (-1 when it did not run or end normally)
+// and its output, standard error folded in.
+struct ShellRun {
+    int code = -1;
+    std::string out;
+};
+ShellRun RunShell(const std::string& command);
 void WriteAll(const std::string& path, const std::vector<std::uint8_t>& bytes);
 
 }  // namespace qnr::test

@@ -2,7 +2,6 @@
 // beside it: the answer keys come from the same catalogs the students see.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +13,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "support/Fakes.h"
 
 namespace {
 
@@ -37,16 +38,8 @@ protected:
 
     // Runs qnrtool in the test's own folder, standard error folded into the output.
     ToolResult Qnrtool(const std::string& args) const {
-        const std::string command = "cd '" + dir_.string() + "' && '" QNRTOOL "' " + args + " 2>&1";
-        ToolResult run;
-        FILE* pipe = ::popen(command.c_str(), "r");
-        if (!pipe) return run;
-        char buffer[4096];
-        std::size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
-        const int status = ::pclose(pipe);
-        run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return run;
+        const qnr::test::ShellRun run = qnr::test::RunShell("cd '" + dir_.string() + "' && '" QNRTOOL "' " + args);
+        return ToolResult{run.code, run.out};
     }
 
     std::string Slurp(const std::string& name) const {

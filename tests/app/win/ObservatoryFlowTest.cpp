@@ -24,6 +24,7 @@
 #include "radio/win/Zarn_rad.h"
 #include "ui/QtDialogs.h"
 #include "observatory/win/ObsLab.h"
+#include "support/ProgramFolderFixture.h"
 #include "support/Fakes.h"
 #include "support/OptionsFile.h"
 #include "support/UserDriver.h"
@@ -35,13 +36,9 @@
 
 using namespace qnr;
 
-class ObservatoryFlowTest : public QObject {
+class ObservatoryFlowTest : public QObject, protected test::ProgramFolderFixture {
     Q_OBJECT
 
-    std::unique_ptr<test::TempFolder> program_, userData_;
-    std::unique_ptr<test::FakePlatform> fake_;
-    platform::Services services_;
-    std::string startFolder_;
 
     test::UserDriver user;
 
@@ -98,28 +95,14 @@ class ObservatoryFlowTest : public QObject {
 
 private slots:
     void init() {
-        program_ = std::make_unique<test::TempFolder>();
-        userData_ = std::make_unique<test::TempFolder>();
-        fake_ = std::make_unique<test::FakePlatform>();
-        fake_->identity.program = program_->path();
-        fake_->identity.userData = userData_->path();
-        fake_->clock.zone = {0, 0, 0, false, true, "UTC"};
-        services_ = fake_->services();
-        startFolder_ = fake_->files.currentFolder();
-        QCOMPARE(fake_->files.setCurrentFolder(program_->path()), 0);
-        // The catalogs are where the program looks first.
-        QCOMPARE(fake_->files.makeFolders(program_->file("CGSC/TABLES")), 0);
-        test::WriteAll(program_->file("CGSC/TABLES/REGIONS.BIN"), {0});
+        QVERIFY(MakeProgramFolder());
         // Demonstration Mode: no login.
         QVERIFY(test::SaveOptions(services_, program_->path(), [&](app::OptsRec& r) {
             r.loginRequired = false;
         }));
     }
     void cleanup() {
-        fake_->files.setCurrentFolder(startFolder_);
-        fake_.reset();
-        program_.reset();
-        userData_.reset();
+        RemoveProgramFolder();
     }
 
     void takeOpenSwitchOnAndSlew() {

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/win/Zarn_Obs.h"
+#include "support/ProgramFolderFixture.h"
 #include "support/Fakes.h"
 #include "support/OptionsFile.h"
 #include "support/UserDriver.h"
@@ -15,13 +16,9 @@
 using namespace qnr;
 using qnr::test::UserDriver;
 
-class ReferenceMenuTest : public QObject {
+class ReferenceMenuTest : public QObject, protected test::ProgramFolderFixture {
     Q_OBJECT
 
-    std::unique_ptr<test::TempFolder> program_, userData_;
-    std::unique_ptr<test::FakePlatform> fake_;
-    platform::Services services_;
-    std::string startFolder_;
     UserDriver user;
 
     // Demonstration Mode (options access without a password), the catalogs
@@ -63,24 +60,11 @@ class ReferenceMenuTest : public QObject {
 
 private slots:
     void init() {
-        program_ = std::make_unique<test::TempFolder>();
-        userData_ = std::make_unique<test::TempFolder>();
-        fake_ = std::make_unique<test::FakePlatform>();
-        fake_->identity.program = program_->path();
-        fake_->identity.userData = userData_->path();
-        fake_->clock.zone = {0, 0, 0, false, true, "UTC"};
-        services_ = fake_->services();
-        startFolder_ = fake_->files.currentFolder();
-        QCOMPARE(fake_->files.setCurrentFolder(program_->path()), 0);
-        QCOMPARE(fake_->files.makeFolders(program_->file("CGSC/TABLES")), 0);
-        test::WriteAll(program_->file("CGSC/TABLES/REGIONS.BIN"), {0});
+        QVERIFY(MakeProgramFolder());
         fake_->dialogs.fallback = platform::Answer::Yes;  // saves, Edit Mode, leaving
     }
     void cleanup() {
-        fake_->files.setCurrentFolder(startFolder_);
-        fake_.reset();
-        program_.reset();
-        userData_.reset();
+        RemoveProgramFolder();
     }
 
     // Started in Edit Mode, both tools open their dialogs from the menu;

@@ -25,6 +25,7 @@
 #include "radio/win/PulsarWindows.h"
 #include "radio/win/Receiver.h"
 #include "radio/win/Zarn_rad.h"
+#include "support/ProgramFolderFixture.h"
 #include "support/Fakes.h"
 #include "support/UserDriver.h"
 #include "ui/panel/SevenSegmentDisplay.h"
@@ -32,13 +33,9 @@
 
 using namespace qnr;
 
-class RadioLabFlowTest : public QObject {
+class RadioLabFlowTest : public QObject, protected test::ProgramFolderFixture {
     Q_OBJECT
 
-    std::unique_ptr<test::TempFolder> program_, userData_;
-    std::unique_ptr<test::FakePlatform> fake_;
-    platform::Services services_;
-    std::string startFolder_;
     test::UserDriver user_;
 
     static QString Shown(QWidget& w, const char* name) {
@@ -92,17 +89,7 @@ class RadioLabFlowTest : public QObject {
 
 private slots:
     void init() {
-        program_ = std::make_unique<test::TempFolder>();
-        userData_ = std::make_unique<test::TempFolder>();
-        fake_ = std::make_unique<test::FakePlatform>();
-        fake_->identity.program = program_->path();
-        fake_->identity.userData = userData_->path();
-        fake_->clock.zone = {0, 0, 0, false, true, "UTC"};
-        services_ = fake_->services();
-        startFolder_ = fake_->files.currentFolder();
-        QCOMPARE(fake_->files.setCurrentFolder(program_->path()), 0);
-        QCOMPARE(fake_->files.makeFolders(program_->file("CGSC/TABLES")), 0);
-        test::WriteAll(program_->file("CGSC/TABLES/REGIONS.BIN"), {0});
+        QVERIFY(MakeProgramFolder());
         test::FakeDialogs yes;
         yes.fallback = platform::Answer::Yes;
         platform::Services s = services_;
@@ -129,10 +116,7 @@ private slots:
         for (int d = 0; d <= 9; ++d) CopyFromBuild("Digit_" + std::to_string(d) + ".bmp");
     }
     void cleanup() {
-        fake_->files.setCurrentFolder(startFolder_);
-        fake_.reset();
-        program_.reset();
-        userData_.reset();
+        RemoveProgramFolder();
     }
 
     void takeTheRadioTelescopeAndFindPulsars() {
