@@ -21,15 +21,7 @@ using namespace qnr;
 
 namespace {
 
-std::map<std::string, std::string> ToolKeys(const std::string& out) {
-    std::map<std::string, std::string> keys;
-    std::istringstream in(out);
-    for (std::string line; std::getline(in, line);) {
-        const auto eq = line.find(" = ");
-        if (eq != std::string::npos) keys[line.substr(0, eq)] = line.substr(eq + 3);
-    }
-    return keys;
-}
+using qnr::test::ToolKeys;
 
 std::string TwoDigits(long v) { return (v < 10 ? "0" : "") + std::to_string(v); }
 

@@ -21,16 +21,7 @@
 namespace qnr::photometry {
 namespace {
 
-std::map<std::string, std::string> Keys(const std::string& out) {
-    std::map<std::string, std::string> keys;
-    std::istringstream in(out);
-    std::string line;
-    while (std::getline(in, line)) {
-        const auto eq = line.find(" = ");
-        if (eq != std::string::npos) keys[line.substr(0, eq)] = line.substr(eq + 3);
-    }
-    return keys;
-}
+using qnr::test::ToolKeys;
 
 class PhotometryCommandTest : public ::testing::Test {
 protected:
@@ -63,7 +54,7 @@ TEST_F(PhotometryCommandTest, HotListHasALandoltFieldWithStandardsInTheAperture)
     const test::ToolRun run = Run(At(static_cast<double>(landolt->ra), static_cast<double>(landolt->dec), 1, "V", "1",
                                      1, 3));
     ASSERT_EQ(run.code, 0) << run.err;
-    auto k = Keys(run.out);
+    auto k = ToolKeys(run.out);
     // SA 104-335 of Landolt's list (the data tree's seed): V 11.665, B-V 0.622, U-B 0.145.
     EXPECT_EQ(k["catalog_V"], "11.665");
     EXPECT_EQ(k["catalog_BV"], "0.622");
@@ -97,7 +88,7 @@ TEST_F(PhotometryCommandTest, StandardsAgreeWithinThreeSigmaAtEachTelescope) {
     for (const Row& r : rows) {
         const test::ToolRun run = Run(At(r.ra, r.dec, r.telescope, r.filter, r.seconds, r.count, 2002));
         ASSERT_EQ(run.code, 0) << r.star << ": " << run.err;
-        auto k = Keys(run.out);
+        auto k = ToolKeys(run.out);
         EXPECT_NEAR(std::stod(k["catalog_mag"]), r.catalog, 0.0015) << r.star;
         ASSERT_EQ(k["magnitude_valid"], "1") << r.star;
         const double error = std::stod(k["magnitude_error"]);
@@ -129,7 +120,7 @@ TEST_F(PhotometryCommandTest, StandardsInRAndIFollowTheirPublishedCousinsColours
         for (const char* filter : {"V", "R", "I"}) {
             const test::ToolRun run = Run(At(r.ra, r.dec, 1, filter, "10", 3, 31));
             ASSERT_EQ(run.code, 0) << r.star << " " << filter << ": " << run.err;
-            auto k = Keys(run.out);
+            auto k = ToolKeys(run.out);
             ASSERT_EQ(k["magnitude_valid"], "1") << r.star << " " << filter;
             EXPECT_LT(std::stod(k["magnitude_error"]), 0.02) << r.star << " " << filter;
             mag[filter] = std::stod(k["magnitude"]);
@@ -144,7 +135,7 @@ TEST_F(PhotometryCommandTest, SkyAloneAndBadArguments) {
         {"--ra-hours", "12.7", "--dec-deg", "-0.6", "--date", "2002-04-15", "--time", "05:00:00", "--telescope", "1",
          "--filter", "V", "--integration-s", "0.1", "--count", "5", "--seed", "9", "--sky"});
     ASSERT_EQ(sky.code, 0) << sky.err;
-    auto k = Keys(sky.out);
+    auto k = ToolKeys(sky.out);
     EXPECT_EQ(k["sky_dec_deg"], "-0.60000");
     EXPECT_EQ(k.count("object"), 0u);
     EXPECT_EQ(std::count(k["sky_counts"].begin(), k["sky_counts"].end(), ','), 4);

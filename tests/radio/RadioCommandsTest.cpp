@@ -18,16 +18,7 @@
 namespace qnr::radio {
 namespace {
 
-std::map<std::string, std::string> Keys(const std::string& out) {
-    std::map<std::string, std::string> keys;
-    std::istringstream in(out);
-    std::string line;
-    while (std::getline(in, line)) {
-        const auto eq = line.find(" = ");
-        if (eq != std::string::npos) keys[line.substr(0, eq)] = line.substr(eq + 3);
-    }
-    return keys;
-}
+using qnr::test::ToolKeys;
 
 class RadioCommandsTest : public ::testing::Test {
 protected:
@@ -64,7 +55,7 @@ protected:
 TEST_F(RadioCommandsTest, PulsarGivesItsValuesAndTheDispersionDelay) {
     const test::ToolRun run = Run({"pulsar", "B0531+21", "--delay-mhz", "1400,400", "--date", "2002-04-14"});
     ASSERT_EQ(run.code, 0) << run.err;
-    auto k = Keys(run.out);
+    auto k = ToolKeys(run.out);
     EXPECT_EQ(k["name"], "J0534+2200");
     EXPECT_EQ(k["b1950_name"], "B0531+21");
     EXPECT_EQ(k["dm"], "56.77");
@@ -75,9 +66,9 @@ TEST_F(RadioCommandsTest, PulsarGivesItsValuesAndTheDispersionDelay) {
     // 2002-04-14 is 3635 days after the epoch: P grows by Pdot x t.
     EXPECT_NEAR(std::stod(k["period_s"]), 0.0333924123 + 3635 * 86400 * 4.2096e-13, 1e-12);
     EXPECT_NEAR(std::stod(k["distance_kpc"]), 56.77 / 0.03 / 1000, 1e-6);
-    EXPECT_NEAR(std::stod(Keys(Run({"pulsar", "0534+2200", "--density", "0.1"}).out)["distance_kpc"]), 0.5677, 1e-6);
+    EXPECT_NEAR(std::stod(ToolKeys(Run({"pulsar", "0534+2200", "--density", "0.1"}).out)["distance_kpc"]), 0.5677, 1e-6);
 
-    auto list = Keys(Run({"pulsar"}).out);
+    auto list = ToolKeys(Run({"pulsar"}).out);
     EXPECT_EQ(list["pulsars"], "1");
     EXPECT_EQ(list["pulsar.1"], "J0534+2200 B0531+21");
 }
@@ -131,7 +122,7 @@ TEST_F(RadioCommandsTest, PulsarRefusesAnAmbiguousName) {
     // Its J2000 name is unique.
     const test::ToolRun one = Run({"pulsar", "J1705-4044Q", "--catalog", program.file("TWINS.DAT")});
     EXPECT_EQ(one.code, 0) << one.err;
-    EXPECT_EQ(Keys(one.out)["dm"].substr(0, 3), "649");
+    EXPECT_EQ(ToolKeys(one.out)["dm"].substr(0, 3), "649");
 }
 
 TEST_F(RadioCommandsTest, ReceiverWritesTheRecordedSamplesAsCsv) {
@@ -140,7 +131,7 @@ TEST_F(RadioCommandsTest, ReceiverWritesTheRecordedSamplesAsCsv) {
                                            "--seed", "5", "--csv", csv};
     const test::ToolRun run = Run(argv);
     ASSERT_EQ(run.code, 0) << run.err;
-    auto k = Keys(run.out);
+    auto k = ToolKeys(run.out);
     EXPECT_EQ(k["pulsar"], "J0534+2200");
     EXPECT_EQ(k["sweep_s"], "1");  // 1600 points of 2.5 ms cover 3 s
     EXPECT_EQ(k["dt_s"], "0.0025");
@@ -176,7 +167,7 @@ TEST_F(RadioCommandsTest, OptionsShowRadioListsTheFileLikeTheMainOne) {
     ASSERT_TRUE(o.Write(program.path()));
     const test::ToolRun run = Run({"options", "show", "--radio", program.file(RadioOptionsFileName)});
     ASSERT_EQ(run.code, 0) << run.err;
-    auto k = Keys(run.out);
+    auto k = ToolKeys(run.out);
     EXPECT_EQ(k["source"], program.file(RadioOptionsFileName));
     EXPECT_EQ(k["aperture_m"], "305");
     EXPECT_EQ(k["site_name"], "Quenara Valley");

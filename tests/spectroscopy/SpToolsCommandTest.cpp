@@ -28,15 +28,7 @@ namespace {
 
 const std::string Program = QNR_PROGRAM_FOLDER "/";
 
-std::map<std::string, std::string> Keys(const std::string& out) {
-    std::map<std::string, std::string> keys;
-    std::istringstream in(out);
-    for (std::string line; std::getline(in, line);) {
-        const auto eq = line.find(" = ");
-        if (eq != std::string::npos) keys[line.substr(0, eq)] = line.substr(eq + 3);
-    }
-    return keys;
-}
+using qnr::test::ToolKeys;
 
 class SpToolsCommandTest : public ::testing::Test {
 protected:
@@ -111,7 +103,7 @@ TEST_F(SpToolsCommandTest, EveryPracticeUnknownRanksItsOwnTypeFirst) {
         const std::string atlas = u.type.luminosity == LuminosityV ? DwarfAtlasFile : GiantAtlasFile;
         const test::ToolRun run = Run({"classify", Program + "SPECTRA/JSPECT2/" + entries[i].path, "--atlas", atlas});
         ASSERT_EQ(run.code, 0) << run.err;
-        auto k = Keys(run.out);
+        auto k = ToolKeys(run.out);
         EXPECT_EQ(k["ranked"], "28");
         int best = -1;
         for (const MkType& t : LibraryGrid())
@@ -121,9 +113,9 @@ TEST_F(SpToolsCommandTest, EveryPracticeUnknownRanksItsOwnTypeFirst) {
         EXPECT_LT(std::stod(k["rank.1.difference"]), std::stod(k["rank.2.difference"]));
     }
     // The first atlas of the list serves without --atlas; the real stars' atlas by its display name.
-    EXPECT_EQ(Keys(Run({"classify", Program + "SPECTRA/JSPECT2/PRACTICE/UNK01.CSP"}).out)["atlas"],
+    EXPECT_EQ(ToolKeys(Run({"classify", Program + "SPECTRA/JSPECT2/PRACTICE/UNK01.CSP"}).out)["atlas"],
               "MK Standards: Main Sequence (V)");
-    auto real = Keys(Run({"classify", Program + "SPECTRA/JSPECT2/PRACTICE/UNK01.CSP", "--atlas", "Real Stars B3-K4 (V)"}).out);
+    auto real = ToolKeys(Run({"classify", Program + "SPECTRA/JSPECT2/PRACTICE/UNK01.CSP", "--atlas", "Real Stars B3-K4 (V)"}).out);
     EXPECT_EQ(real["standards"], "16");
     EXPECT_EQ(real["unreadable"], "0");
 }
@@ -138,7 +130,7 @@ TEST_F(SpToolsCommandTest, PracticeUnknownsRankTheirTypeAmongTheRealStars) {
         const test::ToolRun run = Run({"classify", Program + "SPECTRA/JSPECT2/" + PracticeFolder + "/" + u.file, "--atlas",
                                        "Real Stars B3-K4 (V)"});
         ASSERT_EQ(run.code, 0) << run.err;
-        auto k = Keys(run.out);
+        auto k = ToolKeys(run.out);
         const SpectralTypeParts best = SplitSpectralType(ParseSpType(k["rank.1.type"]));
         const int sequence = MkType{best.C, best.S / 10}.Sequence();
         EXPECT_LE(std::abs(sequence - u.type.Sequence()), 2)
@@ -182,7 +174,7 @@ TEST_F(SpToolsCommandTest, EquivalentWidthOfALibraryLineAgreesWithTheModel) {
         const test::ToolRun run =
             Run({"ew", Program + "SPECTRA/JSPECT2/" + c.type.FileName(), "--from", c.from, "--to", c.to});
         ASSERT_EQ(run.code, 0) << run.err;
-        auto k = Keys(run.out);
+        auto k = ToolKeys(run.out);
         const Extended model = FeatureEquivalentWidth(c.type, c.feature);
         EXPECT_NEAR(std::stod(k["ew_a"]), model, 0.1 * model) << c.feature;
         EXPECT_EQ(k["converged"], "yes");
@@ -219,7 +211,7 @@ TEST_F(SpToolsCommandTest, RecordedGalaxyAndQuasarMeasureTheirCatalogZ) {
                                        "--time", "05:00:00", "--telescope", "2", "--min-a", o.lo, "--max-a", o.hi,
                                        "--seed", "7", "-o", file});
         ASSERT_EQ(rec.code, 0) << rec.err;
-        const Extended z = std::stod(Keys(rec.out)["z"]);
+        const Extended z = std::stod(ToolKeys(rec.out)["z"]);
         platform::Services services = fake.services();
         SpectrumEngine engine(services, opts);
         engine.Show();

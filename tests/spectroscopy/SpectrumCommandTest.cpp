@@ -22,15 +22,7 @@
 namespace qnr::spectroscopy {
 namespace {
 
-std::map<std::string, std::string> Keys(const std::string& out) {
-    std::map<std::string, std::string> keys;
-    std::istringstream in(out);
-    for (std::string line; std::getline(in, line);) {
-        const auto eq = line.find(" = ");
-        if (eq != std::string::npos) keys[line.substr(0, eq)] = line.substr(eq + 3);
-    }
-    return keys;
-}
+using qnr::test::ToolKeys;
 
 struct Channel {
     double w = 0;
@@ -68,7 +60,7 @@ protected:
             channels.push_back({std::stod(line.substr(0, comma)), std::stol(line.substr(comma + 1))});
         }
         EXPECT_EQ(channels.size(), 600u);
-        return Keys(run.out);
+        return ToolKeys(run.out);
     }
     // The wavelength of the lowest (or highest) channel within 20 A of w.
     double Extreme(double w, bool lowest) const {
@@ -208,7 +200,7 @@ TEST_F(SpectrumCommandTest, ComaGalaxyShowsItsRedshiftOnTheOneMetreInFiveMinutes
              "--telescope", "1", "--ticks", "300000", "--seed", "11", "-o", folder.file("g.csp"), "--csv",
              folder.file("g.csv")});
     ASSERT_EQ(run.code, 0) << run.err;
-    auto k = Keys(run.out);
+    auto k = ToolKeys(run.out);
     EXPECT_EQ(k["object"], "NGC 4889");
     EXPECT_EQ(k["integration_s"], "300.0");
     EXPECT_GE(std::stod(k["snr"]), 30);
@@ -240,7 +232,7 @@ TEST_F(SpectrumCommandTest, SkyAloneNeedsTicks) {
     counted.insert(counted.end(), {"--ticks", "500"});
     const test::ToolRun run = Run(counted);
     ASSERT_EQ(run.code, 0) << run.err;
-    auto k = Keys(run.out);
+    auto k = ToolKeys(run.out);
     EXPECT_EQ(k["object"], "Sky");
     EXPECT_EQ(k["ticks"], "500");
     EXPECT_EQ(k["snr"], "0.0");
@@ -251,7 +243,7 @@ TEST_F(SpectrumCommandTest, TicksStopEarlyAndBadArgumentsAreRefused) {
                                    "05:00:00", "--telescope", "0", "--ticks", "7", "--seed", "3", "-o",
                                    folder.file("t.csp")});
     ASSERT_EQ(run.code, 0) << run.err;
-    auto k = Keys(run.out);
+    auto k = ToolKeys(run.out);
     EXPECT_EQ(k["ticks"], "7");
     EXPECT_EQ(k["min_a"], "3700.0");
     EXPECT_LT(std::stod(k["snr"]), 1000);

@@ -1,6 +1,7 @@
 #pragma once
 // Runs a qnrtool command line in a test: its exit code, its output and its
 // error text.
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -24,6 +25,17 @@ inline ToolRun RunTool(const tool::Registry& registry, const platform::Services&
     run.out = out.str();
     run.err = err.str();
     return run;
+}
+
+// The "key = value" lines of a command's output, by key.
+inline std::map<std::string, std::string> ToolKeys(const std::string& out) {
+    std::map<std::string, std::string> keys;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);) {
+        const auto eq = line.find(" = ");
+        if (eq != std::string::npos) keys[line.substr(0, eq)] = line.substr(eq + 3);
+    }
+    return keys;
 }
 
 }  // namespace qnr::test
