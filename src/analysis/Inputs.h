@@ -46,6 +46,7 @@ struct PulseReading {
     double freqMHz = 0;
     double start = 0;  // Julian Date of the recording
     double time = 0;   // seconds from the recording's start
+    bool operator==(const PulseReading&) const = default;
 };
 // The measurement lines that hold a frequency and a time; the header lines
 // and lines read without a time cursor are passed over.

@@ -103,6 +103,12 @@ void AnalysisSession::SetReadings(std::vector<PulseReading> readings) {
     fitKeys_.clear();
 }
 
+bool AnalysisSession::UpdateReadings(std::vector<PulseReading> readings) {
+    if (readings == readings_) return false;
+    SetReadings(std::move(readings));
+    return true;
+}
+
 std::vector<Quantity> AnalysisSession::AvailableQuantities() const {
     std::vector<int> bands;
     for (int b = 0; b < BandCount; ++b)

@@ -43,6 +43,9 @@ public:
     // New data keep the settings; the fit's lines are dropped, since they were of the old data.
     void SetRows(std::vector<ObjectRow> rows);
     void SetReadings(std::vector<PulseReading> readings);
+    // The readings of a list that gives no notice of its changes, read again:
+    // taken (and the fit dropped) only when they differ; true then.
+    bool UpdateReadings(std::vector<PulseReading> readings);
     const std::vector<ObjectRow>& rows() const { return rows_; }
     const std::vector<PulseReading>& readings() const { return readings_; }
 

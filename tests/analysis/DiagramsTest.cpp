@@ -122,6 +122,21 @@ TEST(PulsarDispersion, DmAndPeriodFromPulsesAtThreeFrequencies) {
     EXPECT_NEAR(fits[1].dm, 0.5 / (DispersionConstant * (1 / 360000.0 - 1 / 1960000.0)), 1e-6);
     // One frequency gives no DM.
     EXPECT_FALSE(FitDispersion({{"X", 1400, 0, 1}, {"X", 1400, 0, 2}})[0].line);
+
+    // The measurement list gives no notice of changes: read again, the same
+    // readings keep the fit on screen; a new one drops it.
+    AnalysisSession session;
+    session.kind = DiagramKind::Dispersion;
+    session.SetReadings(readings);
+    session.Fit();
+    ASSERT_FALSE(session.fitKeys().empty());
+    EXPECT_FALSE(session.UpdateReadings(readings));
+    EXPECT_FALSE(session.fitKeys().empty());
+    auto more = readings;
+    more.push_back({"B1933+16", 400, 52379.0, 2.5});
+    EXPECT_TRUE(session.UpdateReadings(more));
+    EXPECT_TRUE(session.fitKeys().empty());
+    EXPECT_EQ(session.readings().size(), readings.size() + 1);
 }
 
 TEST(Inputs, MeasurementLinesClusterListsAndResults) {

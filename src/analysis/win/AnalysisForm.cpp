@@ -414,14 +414,7 @@ void TAnalysisForm::ResultsChanged() {
 bool TAnalysisForm::event(QEvent* e) {
     // The pulsar measurements have no change notice: read again on coming to the front.
     if (e->type() == QEvent::WindowActivate && !readingsFromFile_ && links_.measurements) {
-        auto readings = ReadPulseReadings(links_.measurements());
-        const auto& now = session_.readings();
-        const bool same = readings.size() == now.size() &&
-                          std::equal(readings.begin(), readings.end(), now.begin(), [](const PulseReading& a, const PulseReading& b) {
-                              return a.pulsar == b.pulsar && a.freqMHz == b.freqMHz && a.time == b.time && a.start == b.start;
-                          });
-        if (!same) {
-            session_.SetReadings(std::move(readings));
+        if (session_.UpdateReadings(ReadPulseReadings(links_.measurements()))) {
             FillPulsars();
             Redraw();
         }
