@@ -124,11 +124,7 @@ std::optional<std::string> QtDialogs::inputLineLimited(const std::string& captio
 
 std::optional<std::string> QtDialogs::inputLine(const std::string& caption, const std::string& prompt,
                                                 const std::string& initial) {
-    bool ok = false;
-    const QString text = QInputDialog::getText(owner(), ToQString(caption), MessageText(prompt),
-                                               QLineEdit::Normal, ToQString(initial), &ok);
-    if (!ok) return std::nullopt;
-    return ToLatin1(text);
+    return inputLineLimited(caption, prompt, initial, 32767);  // a line edit's own limit
 }
 
 }  // namespace qnr::ui

@@ -364,6 +364,16 @@ bool UserDriver::closeWindow(QWidget* window) {
     return true;
 }
 
+bool UserDriver::activate(QWidget* window) {
+    if (!window) return refuse("activate: there is no such window");
+    window = window->window();
+    if (!window->isVisible() || window->isMinimized()) return refuse("activate: " + Named(window) + " is not shown");
+    if (QWidget* modal = BlockingModal(window))
+        return refuse("activate: " + Named(window) + " is blocked by the modal dialog " + Named(modal));
+    window->activateWindow();
+    return QTest::qWaitFor([window] { return window->isActiveWindow(); }, 2000);
+}
+
 void UserDriver::answerBox(QMessageBox::StandardButton button, QString* caption, QString* text) {
     whenModal([this, button, caption, text](QWidget* modal) {
         auto* box = qobject_cast<QMessageBox*>(modal);

@@ -68,6 +68,10 @@ public:
     bool pickCombo(QWidget& root, const QString& objectName, const QString& text);
     // Closes a window through its title bar's close button.
     bool closeWindow(QWidget* window);
+    // Brings a window to the front as a click on its title bar does, and waits
+    // for the activation, which the window system delivers as an event of its
+    // own: a step taken before it came would act on the window as it was.
+    bool activate(QWidget* window);
 
     // Runs `handler` on the next modal dialog once it is up (a form opened by
     // the next step); the handler takes its steps through this driver.

@@ -162,17 +162,20 @@ private slots:
             picked = user.click(list, "PickBtn");
             if (!user.click(stray, "StrayBtn")) refusals << user.lastRefusal();
             if (!user.closeWindow(&w.main)) refusals << user.lastRefusal();
+            if (!user.activate(&w.main)) refusals << user.lastRefusal();
             closed = user.click(dialog, "OKBtn");
         });
         QCOMPARE(dialog.exec(), int(QDialog::Accepted));
         QVERIFY(picked);
         QVERIFY(closed);
-        QCOMPARE(refusals.size(), 4);
+        QCOMPARE(refusals.size(), 5);
         for (const QString& r : refusals) QVERIFY2(r.contains("blocked by the modal dialog QDialog \"Parameters\""), qPrintable(r));
         QCOMPARE(w.clicked, 0);
         QCOMPARE(w.opened, 0);
-        // Once it is closed the main window takes input again.
+        // Once it is closed the main window takes input again, and comes to the front.
         QVERIFY(user.click(w.main, "GoBtn"));
+        QVERIFY(user.activate(&w.main));
+        QVERIFY(w.main.isActiveWindow());
     }
 
     void aFileDialogByTheNameTyped() {

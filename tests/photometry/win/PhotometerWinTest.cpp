@@ -131,14 +131,10 @@ struct Observatory {
     }
     // Back to the photometer window after moving the telescope (the driver
     // has no step for a window's title bar: the platform's activation).
-    // The student worked the telescope, then clicks the photometer again. The
-    // activation arrives as a window-system event, so it is waited for: a test
-    // that went on before it came read the switch with the old target.
+    // The student worked the telescope, then clicks the photometer again.
     void Return() {
-        scope->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(scope.get(), 2000));
-        photometer->activateWindow();
-        if (!QTest::qWaitForWindowActive(photometer, 2000)) photometer->OpenFor();  // a platform without activation
+        QVERIFY(user.activate(scope.get()));
+        if (!user.activate(photometer)) photometer->OpenFor();  // a platform without activation
     }
     // Start, then PhotoTimer's ticks until the set ends; the ticks taken.
     int Read() {
