@@ -1,5 +1,5 @@
-// libFuzzer's entry points for fuzz_readers: the target is chosen once, before
-// the first input, from QNR_FUZZ_TARGET.
+// The targets' registry and libFuzzer's entry points for fuzz_readers: the
+// target is chosen once, before the first input, from QNR_FUZZ_TARGET.
 #include <cstdio>
 #include <cstdlib>
 #include <map>
